@@ -6,11 +6,15 @@
 # ZX_PACING_MOVES times, a move every ZX_PACING_PACE seconds, ZX_PACING_INPUT
 # is given: "page" (the default) pages by the Right key, "menu" opens the side
 # menu by its button (and closes it again by a click on the page), "options"
-# opens Options from the side menu (and leaves it by Escape). Printed: the
+# opens Options from the side menu (and leaves it by Escape), "drag" pans the
+# radar map (opened by its quick action) by a press, ZX_PACING_DRAG_STEPS
+# (30) motions of 8 pixels 16 ms apart and a release. Printed: the
 # time from each such key or click to the end of the first frame after it
 # (median and 95th percentile; goal: <= 33 ms at one pixel a point, <= 50 ms
 # at two), and the share of the moves' frames that came more than 25 ms after
-# the one before (goal: <= 5 %). Run by hand:
+# the one before (goal: <= 5 %); for drags, also how many motion events the
+# program received and how many frames it drew while the button was down
+# (goal: a frame for each). Run by hand:
 #
 #   bench/pacing-window.sh [BUILD_DIR]      (default: build; needs Xvfb, xdotool, curl)
 #
@@ -80,14 +84,16 @@ for device in $devices; do
 </plist>
 EOF
   case $input in
-    page | menu | options) ;;
-    *) echo "pacing-window.sh: ZX_PACING_INPUT is page, menu or options" >&2; exit 2 ;;
+    page | menu | options | drag) ;;
+    *) echo "pacing-window.sh: ZX_PACING_INPUT is page, menu, options or drag" >&2; exit 2 ;;
   esac
-  [[ $input == page || -n ${menu_button[$device]:-} ]] || { echo "pacing-window.sh: no clicks known for $device" >&2; exit 2; }
+  [[ $input == page || $input == drag || -n ${menu_button[$device]:-} ]] || { echo "pacing-window.sh: no clicks known for $device" >&2; exit 2; }
   log="$logs/$device-x$ZX_WINDOW_SCALE-$input.log"
   marks="$logs/$device-x$ZX_WINDOW_SCALE-$input.marks"
   : >"$marks"
-  ZEPHYRIX_DEVICE=$device ZEPHYRIX_FRAME_LOG="$log" "$build/programs/zephyrixclock" >"$work/program.log" 2>&1 &
+  args=()
+  [[ $input == drag ]] && args=(--action com.tessaly.ZephyrixClock.map)
+  ZEPHYRIX_DEVICE=$device ZEPHYRIX_FRAME_LOG="$log" "$build/programs/zephyrixclock" "${args[@]}" >"$work/program.log" 2>&1 &
   app=$!
   pids+=("$app")
   window=$(xdotool search --sync --onlyvisible --pid "$app" | head -1)
@@ -96,7 +102,7 @@ EOF
   sleep 3
   # Only the inputs marked count: the first key or click after each mark
   # (the log's times are the monotonic clock's, which /proc/uptime reads too).
-  for _ in $(seq "$moves"); do
+  for move in $(seq "$moves"); do
     case $input in
       page)
         mark
@@ -119,12 +125,30 @@ EOF
         xdotool windowfocus --sync "$window" key --clearmodifiers Escape
         sleep "$pace"
         ;;
+      drag)
+        # From the middle of the map's left half, rightwards and back.
+        read -r x y <<<"${page_beside[$device]}"
+        step=8
+        ((move % 2)) || step=-8
+        ((step > 0)) || x=$((x + 240))
+        motions=()
+        for _m in $(seq "${ZX_PACING_DRAG_STEPS:-30}"); do motions+=(mousemove_relative -- "$((step * ZX_WINDOW_SCALE))" 0 sleep 0.016); done
+        mark
+        xdotool mousemove --window "$window" "$((x * ZX_WINDOW_SCALE))" "$((y * ZX_WINDOW_SCALE))" \
+          mousedown 1 sleep 0.05 "${motions[@]}" mouseup 1
+        sleep "$pace"
+        ;;
     esac
   done
   kill "$app"; wait "$app" 2>/dev/null || true
-  awk -v what="$device at ${ZX_WINDOW_SCALE}x, $input" '
+  awk -v what="$device at ${ZX_WINDOW_SCALE}x, $input" -v drag="$([[ $input == drag ]] && echo 1)" '
     FNR == NR { marks[++m] = $1; next }
-    $1 == "input" && (next_mark = marks[k + 1]) != "" && $3 >= next_mark && ($2 == "key" || $2 == "release") {
+    # A drag: measured from its press; its motions and the frames until its
+    # release are counted.
+    drag && $1 == "input" && $2 == "drag" && measuring { motions++; next }
+    drag && $1 == "input" && $2 == "release" { measuring = 0; waiting = 0; next }
+    drag && $1 == "frame" && measuring && !waiting { dragFrames++ }
+    $1 == "input" && (next_mark = marks[k + 1]) != "" && $3 >= next_mark && ($2 == (drag ? "press" : "key") || (!drag && $2 == "release")) {
       keys[++k] = $3; waiting = 1; last = 0; measuring = 1; next
     }
     $1 == "input" && $2 != "key" && $2 != "release" { next }
@@ -142,5 +166,7 @@ EOF
       sorted(latency, n)
       printf "%s: %d moves, input to first frame median %.1f ms, p95 %.1f ms; %d of %d frames (%.1f%%) over 25 ms after the one before\n",
         what, n, latency[int((n + 1) / 2)], latency[int(n * 0.95 + 0.999)], late, frames, frames ? 100 * late / frames : 0
+      if (drag)
+        printf "%s: %d motion events, %d frames while the button was down\n", what, motions, dragFrames + n
     }' "$marks" "$log"
 done
