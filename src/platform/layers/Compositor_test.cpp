@@ -471,20 +471,31 @@ TEST_F(RetainedFixture, EverySlideDrawnStraightOntoTheScreenMatchesAFullRedraw)
 {
     for (int i = 0; i < 3; ++i)
         frame();
+    // A page with an opaque background inside the window, holding the face.
+    auto page = View::create(Rect(10, 40, 300, 320));
+    page->setBackgroundColor(Color::fromHex(0x304050));
+    window->addSubview(page);
+    dial.face->setFrame(dial.face->frame().offsetBy(-10, -40));
+    page->addSubview(dial.face);
+    for (int i = 0; i < 3; ++i)
+        frame();
     struct Slide {
         Layer* layer;
         Transition::Type type;
         Transition::Subtype subtype;
+        bool straight; // drawn onto the screen, with no picture of the slide
     };
-    // The screen, and a page that lies off its origin, each way in and out,
-    // while a hand turns under the slide.
+    // The screen, an opaque page in it, and a page with clear parts that lies
+    // off its origin, each way in and out, while a hand turns under the slide.
     const Slide slides[] = {
-        { &window->layer(), Transition::Type::Push, Transition::Subtype::FromRight },
-        { &window->layer(), Transition::Type::Push, Transition::Subtype::FromTop },
-        { &window->layer(), Transition::Type::MoveIn, Transition::Subtype::FromLeft },
-        { &window->layer(), Transition::Type::Reveal, Transition::Subtype::FromBottom },
-        { &dial.face->layer(), Transition::Type::Push, Transition::Subtype::FromLeft },
-        { &dial.face->layer(), Transition::Type::Reveal, Transition::Subtype::FromRight },
+        { &window->layer(), Transition::Type::Push, Transition::Subtype::FromRight, true },
+        { &window->layer(), Transition::Type::Push, Transition::Subtype::FromTop, true },
+        { &window->layer(), Transition::Type::MoveIn, Transition::Subtype::FromLeft, true },
+        { &window->layer(), Transition::Type::Reveal, Transition::Subtype::FromBottom, true },
+        { &page->layer(), Transition::Type::Push, Transition::Subtype::FromRight, true },
+        { &page->layer(), Transition::Type::Reveal, Transition::Subtype::FromTop, true },
+        { &dial.face->layer(), Transition::Type::Push, Transition::Subtype::FromLeft, false },
+        { &dial.face->layer(), Transition::Type::Reveal, Transition::Subtype::FromRight, false },
     };
     int minute = 0;
     for (const auto& slide : slides) {
@@ -498,7 +509,9 @@ TEST_F(RetainedFixture, EverySlideDrawnStraightOntoTheScreenMatchesAFullRedraw)
         for (int i = 0; i < 4; ++i) {
             SCOPED_TRACE(i);
             turnMinuteHand(minute += 7);
+            uint64_t made = LayerRenderer::slidePicturesMade();
             auto image = frame();
+            EXPECT_EQ(LayerRenderer::slidePicturesMade() == made, slide.straight);
             ASSERT_TRUE(slide.layer->activeTransition(currentMediaTime()));
             EXPECT_LE(largestDifference(image, fullRedraw()), 3);
         }

@@ -34,6 +34,7 @@ namespace {
     double s_snapshotScale = 2;
     std::atomic<uint64_t> s_shadowsBlurred { 0 };
     std::atomic<uint64_t> s_snapshotsDrawn { 0 };
+    std::atomic<uint64_t> s_slidePicturesMade { 0 };
 
     void addRoundedRect(cairo_t* cr, const Rect& r, double radius)
     {
@@ -567,6 +568,11 @@ void LayerRenderer::setSnapshotScale(double scale)
 uint64_t LayerRenderer::snapshotsDrawn()
 {
     return s_snapshotsDrawn;
+}
+
+uint64_t LayerRenderer::slidePicturesMade()
+{
+    return s_slidePicturesMade;
 }
 
 uint64_t LayerRenderer::shadowsBlurred()
@@ -1697,15 +1703,19 @@ void LayerRenderer::renderTransition(Layer& layer, cairo_t* cr, double mediaTime
     bool onPixels = m.xx == m_scale && m.yy == m_scale && m.xy == 0 && m.yx == 0
         && whole(m.x0 + layer.bounds().x() * m_scale) && whole(m.y0 + layer.bounds().y() * m_scale);
     bool shown = !layer.isHidden() && layer.opacity() > 0;
-    // A slide of an opaque window draws the new appearance straight onto the
+    // A slide of a window, or of a page in it whose background is opaque
+    // over all its bounds, draws the new appearance straight onto the
     // target, moved by whole device pixels, instead of into a picture of the
-    // whole window painted there: the same pixels without a screen-sized
-    // picture made and painted on every frame. Slides of layers inside a
-    // window keep the picture.
-    if (shown && layer.opacity() >= 1 && !layer.superlayer() && caching() && onPixels
+    // whole page painted there: the same pixels without a screen-sized
+    // picture made and painted on every frame. (Drawn straight over what
+    // lies under it, a page with clear parts would blend its edges anew.)
+    bool opaque = !layer.superlayer() || (layer.backgroundColor().a >= 1 && layer.cornerRadius() <= 0);
+    if (shown && opaque && layer.opacity() >= 1 && caching() && onPixels
         && TransitionCompositor::compositeDrawingAfter(cr, *active->transition, active->progress, active->before,
             layer.bounds(), [&] { renderBody(layer, cr, mediaTime); }))
         return;
+    if (shown)
+        ++s_slidePicturesMade;
     ImagePtr after = shown ? renderContentToImage(layer, mediaTime, true, caching() && onPixels) : nullptr;
     TransitionCompositor::composite(cr, *active->transition, active->progress, active->before, after, layer.bounds());
 }

@@ -69,6 +69,9 @@ public:
     static double snapshotScale();
     // How many pictures snapshotForTransition drew so far.
     static uint64_t snapshotsDrawn();
+    // Pictures of a sliding layer's new appearance made for a frame (a slide
+    // drawn straight onto the target makes none).
+    static uint64_t slidePicturesMade();
     // How many shadows were blurred so far: the shadows a frame made anew
     // rather than took from what is kept.
     static uint64_t shadowsBlurred();
