@@ -12,9 +12,9 @@
 # time from each such key or click to the end of the first frame after it
 # (median and 95th percentile; goal: <= 33 ms at one pixel a point, <= 50 ms
 # at two), and the share of the moves' frames that came more than 25 ms after
-# the one before (goal: <= 5 %); for drags, also how many motion events the
-# program received and how many frames it drew while the button was down
-# (goal: a frame for each). Run by hand:
+# the one before (goal: <= 5 %); for drags, timed from the first motion, also
+# how many motion events the program received and how many frames it drew
+# while the button was down (goal: a frame for each). Run by hand:
 #
 #   bench/pacing-window.sh [BUILD_DIR]      (default: build; needs Xvfb, xdotool, curl)
 #
@@ -143,13 +143,17 @@ EOF
   kill "$app"; wait "$app" 2>/dev/null || true
   awk -v what="$device at ${ZX_WINDOW_SCALE}x, $input" -v drag="$([[ $input == drag ]] && echo 1)" '
     FNR == NR { marks[++m] = $1; next }
-    # A drag: measured from its press; its motions and the frames until its
-    # release are counted.
-    drag && $1 == "input" && $2 == "drag" && measuring { motions++; next }
+    # A drag: measured from its first motion; its motions and the frames
+    # until its release are counted.
+    drag && $1 == "input" && $2 == "drag" && measuring {
+      motions++
+      if (!started) { keys[k] = $3; waiting = 1; started = 1 }
+      next
+    }
     drag && $1 == "input" && $2 == "release" { measuring = 0; waiting = 0; next }
-    drag && $1 == "frame" && measuring && !waiting { dragFrames++ }
+    drag && $1 == "frame" && measuring && started && !waiting { dragFrames++ }
     $1 == "input" && (next_mark = marks[k + 1]) != "" && $3 >= next_mark && ($2 == (drag ? "press" : "key") || (!drag && $2 == "release")) {
-      keys[++k] = $3; waiting = 1; last = 0; measuring = 1; next
+      keys[++k] = $3; waiting = !drag; started = 0; last = 0; measuring = 1; next
     }
     $1 == "input" && $2 != "key" && $2 != "release" { next }
     $1 == "input" { measuring = 0; waiting = 0; next }
