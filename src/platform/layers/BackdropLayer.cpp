@@ -1,5 +1,6 @@
 #include "platform/layers/BackdropLayer.h"
 
+#include "platform/base/NoDestructor.h"
 #include "platform/gfx/CairoHandles.h"
 #include "platform/gfx/GraphicsContext.h"
 
@@ -19,7 +20,7 @@ namespace {
     // only, as drawing is).
     std::list<BackdropLayer*>& keepers()
     {
-        static auto* list = new std::list<BackdropLayer*>;
+        static NoDestructor<std::list<BackdropLayer*>> list;
         return *list;
     }
 
