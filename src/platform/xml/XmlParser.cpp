@@ -10,9 +10,11 @@ namespace zx {
 
 namespace {
 
-    // Expat is fed in pieces so that a delegate sees events while a large
-    // document is still being tokenized.
-    constexpr std::size_t feedPieceSize = 1u << 20;
+    // Expat takes the whole document in one call: it copies what it is given
+    // into its own buffer, and a document given in pieces is copied and moved
+    // about there again at every piece. Only a document beyond the length
+    // one call takes would be fed in pieces.
+    constexpr std::size_t feedPieceSize = 1u << 30;
 
 } // namespace
 

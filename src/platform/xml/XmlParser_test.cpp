@@ -186,7 +186,7 @@ TEST(XmlParser, ManyAttributesAndLongNamesOnOneTag)
 
 // An end tag is reported with its start tag's name: nested names that share
 // beginnings, empty-element tags, long names, and elements left open across
-// the pieces in which a large document is tokenized.
+// a megabyte of text.
 TEST(XmlParser, EndTagsCarryTheirStartTagsNames)
 {
     std::string longName(300, 'n');
@@ -203,7 +203,7 @@ TEST(XmlParser, EndTagsCarryTheirStartTagsNames)
     EXPECT_EQ(tags,
         (std::vector<std::string> { "<a>", "<ab>", "<abc>", "</abc>", "<ab2 k=v>", "</ab2>", "</ab>",
             "<" + longName + ">", "<b>", "</b>", "<c>", "</c>", "</" + longName + ">", "</a>" }));
-    // The text run across the pieces arrives whole.
+    // The megabyte's run, which the tokenizer hands over in many chunks, arrives whole.
     EXPECT_EQ(outcome.recorder.chunks, (std::vector<std::string> { filler, "y" }));
 }
 
