@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 using namespace std::string_view_literals;
@@ -63,11 +64,6 @@ bool isCalendarMoment(int month, int day, int hour = 0, int minute = 0, int seco
         && second >= 0 && second <= 60;
 }
 
-cityDay::Text text(std::string_view value)
-{
-    return std::string(value);
-}
-
 int32_t integer(std::string_view value)
 {
     return feedNumber::integer(value);
@@ -76,6 +72,32 @@ int32_t integer(std::string_view value)
 double decimal(std::string_view value)
 {
     return feedNumber::decimal(value);
+}
+
+} // namespace
+
+// The text of a value element, with the number its range check read from it,
+// so that a measured value is read once.
+struct cityCodeValueText {
+    std::string_view text;
+    std::optional<double> number {};
+};
+
+namespace {
+
+cityDay::Text text(const cityCodeValueText& value)
+{
+    return std::string(value.text);
+}
+
+int32_t integer(const cityCodeValueText& value)
+{
+    return feedNumber::integer(value.text);
+}
+
+double decimal(const cityCodeValueText& value)
+{
+    return value.number ? *value.number : feedNumber::decimal(value.text);
 }
 
 // Wind texts that mean calm leave the text alone and stop the wind.
@@ -90,9 +112,9 @@ bool saysCalm(std::string_view value)
     return false;
 }
 
-void applyWindText(cityDay& day, std::string_view value)
+void applyWindText(cityDay& day, const cityCodeValueText& value)
 {
-    if (saysCalm(value))
+    if (saysCalm(value.text))
         day.setM_dWindSpeed(0.0);
     else
         day.setM_strWindText(text(value));
@@ -173,8 +195,10 @@ bool isPossibleClockTime(std::string_view text)
     return hour >= 0 && hour <= (marked ? 12 : 23) && minute >= 0 && minute <= 59;
 }
 
-bool isPossibleValue(int32_t quantity, std::string_view text)
+// Keeps the number read for the range check in `value`.
+bool isPossibleValue(int32_t quantity, cityCodeValueText& value)
 {
+    std::string_view text = value.text;
     if (quantity == kAnyValue || text.empty())
         return true;
     if (quantity == kClockTime)
@@ -182,9 +206,10 @@ bool isPossibleValue(int32_t quantity, std::string_view text)
     // Text that is no number would read as 0, a real value of most quantities.
     if (!feedNumber::isNumber(text))
         return false;
-    double value = feedNumber::decimal(text);
+    double number = feedNumber::decimal(text);
+    value.number = number;
     const cityCodeRange& range = kQuantityRanges[quantity];
-    return value >= range.low && value <= range.high;
+    return number >= range.low && number <= range.high;
 }
 
 } // namespace
@@ -195,7 +220,7 @@ struct cityCodeValueRow {
     std::string_view name;
     int32_t context;
     bool ignoreEmpty;
-    void (*apply)(cityDay&, std::string_view);
+    void (*apply)(cityDay&, const cityCodeValueText&);
     int32_t quantity { kAnyValue };
 };
 
@@ -204,76 +229,84 @@ namespace {
 // The value elements in the order in which they are tried; the section ends
 // stand between the three groups.
 constexpr cityCodeValueRow kWindRows[] = {
-    { "s", kInWind, true, [](cityDay& d, std::string_view v) { d.setM_dWindSpeed(integer(v)); }, kWindKmh },
-    { "d", kInWind, true, [](cityDay& d, std::string_view v) { d.setM_iWindDirection(integer(v)); }, kCompassDegrees },
+    { "s", kInWind, true, [](cityDay& d, const cityCodeValueText& v) { d.setM_dWindSpeed(integer(v)); }, kWindKmh },
+    { "d", kInWind, true, [](cityDay& d, const cityCodeValueText& v) { d.setM_iWindDirection(integer(v)); },
+        kCompassDegrees },
     { "t", kInWind, false, applyWindText },
 };
 
 constexpr cityCodeValueRow kRowsBeforeHour[] = {
-    { "hi", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_hi(decimal(v)); }, kCelsius },
-    { "low", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_low(decimal(v)); }, kCelsius },
-    { "hiF", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_hiF(decimal(v)); }, kFahrenheit },
-    { "lowF", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_lowF(decimal(v)); }, kFahrenheit },
-    { "wch", kInHour, true, [](cityDay& d, std::string_view v) { d.setM_windchill(decimal(v)); }, kCelsius },
-    { "hti", kInHour, true, [](cityDay& d, std::string_view v) { d.setM_heatindex(decimal(v)); }, kCelsius },
-    { "wchF", kInHour, true, [](cityDay& d, std::string_view v) { d.setM_windchillF(decimal(v)); }, kFahrenheit },
-    { "htiF", kInHour, true, [](cityDay& d, std::string_view v) { d.setM_heatindexF(decimal(v)); }, kFahrenheit },
-    { "pr", kInDayOrHour, true, [](cityDay& d, std::string_view v) { d.setM_precipitationAmount(decimal(v)); },
+    { "hi", kAnyItem, true, [](cityDay& d, const cityCodeValueText& v) { d.setM_hi(decimal(v)); }, kCelsius },
+    { "low", kAnyItem, true, [](cityDay& d, const cityCodeValueText& v) { d.setM_low(decimal(v)); }, kCelsius },
+    { "hiF", kAnyItem, true, [](cityDay& d, const cityCodeValueText& v) { d.setM_hiF(decimal(v)); }, kFahrenheit },
+    { "lowF", kAnyItem, true, [](cityDay& d, const cityCodeValueText& v) { d.setM_lowF(decimal(v)); }, kFahrenheit },
+    { "wch", kInHour, true, [](cityDay& d, const cityCodeValueText& v) { d.setM_windchill(decimal(v)); }, kCelsius },
+    { "hti", kInHour, true, [](cityDay& d, const cityCodeValueText& v) { d.setM_heatindex(decimal(v)); }, kCelsius },
+    { "wchF", kInHour, true, [](cityDay& d, const cityCodeValueText& v) { d.setM_windchillF(decimal(v)); },
+        kFahrenheit },
+    { "htiF", kInHour, true, [](cityDay& d, const cityCodeValueText& v) { d.setM_heatindexF(decimal(v)); },
+        kFahrenheit },
+    { "pr", kInDayOrHour, true, [](cityDay& d, const cityCodeValueText& v) { d.setM_precipitationAmount(decimal(v)); },
         kMillimetres },
-    { "prS", kInDayOrHour, true, [](cityDay& d, std::string_view v) { d.setM_precipitationAmountSnow(decimal(v)); },
-        kMillimetres },
-    { "h", kInDayOrHour, true, [](cityDay& d, std::string_view v) { d.setM_iHmid(integer(v)); }, kPercent },
-    { "ws", kInHour, true, [](cityDay& d, std::string_view v) { d.setM_dWindSpeed(integer(v)); }, kWindKmh },
+    { "prS", kInDayOrHour, true,
+        [](cityDay& d, const cityCodeValueText& v) { d.setM_precipitationAmountSnow(decimal(v)); }, kMillimetres },
+    { "h", kInDayOrHour, true, [](cityDay& d, const cityCodeValueText& v) { d.setM_iHmid(integer(v)); }, kPercent },
+    { "ws", kInHour, true, [](cityDay& d, const cityCodeValueText& v) { d.setM_dWindSpeed(integer(v)); }, kWindKmh },
     { "wd", kInHour, false, applyWindText },
-    { "dp", kInHour, true, [](cityDay& d, std::string_view v) { d.setM_dewpoint(decimal(v)); }, kCelsius },
-    { "t", kInCCOutsideWind, false, [](cityDay& d, std::string_view v) { d.setM_text(text(v)); } },
-    { "WINDCHILL", kInCC, true, [](cityDay& d, std::string_view v) { d.setM_windchill(decimal(v)); }, kCelsius },
-    { "HEATINDEX", kInCC, true, [](cityDay& d, std::string_view v) { d.setM_heatindex(decimal(v)); }, kCelsius },
-    { "WINDCHILLF", kInCC, true, [](cityDay& d, std::string_view v) { d.setM_windchillF(decimal(v)); }, kFahrenheit },
-    { "HEATINDEXF", kInCC, true, [](cityDay& d, std::string_view v) { d.setM_heatindexF(decimal(v)); }, kFahrenheit },
-    { "icon", kIconContext, false, [](cityDay& d, std::string_view v) { d.setM_icon(integer(v)); } },
-    { "i2", kIconContext, false, [](cityDay& d, std::string_view v) { d.setIcon2(integer(v)); } },
-    { "iconForeca", kIconContext, false, [](cityDay& d, std::string_view v) { d.setIconForeca(text(v)); } },
-    { "desc", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_desc(text(v)); } },
-    { "descm", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_descM(text(v)); } },
-    { "short", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_short(text(v)); } },
+    { "dp", kInHour, true, [](cityDay& d, const cityCodeValueText& v) { d.setM_dewpoint(decimal(v)); }, kCelsius },
+    { "t", kInCCOutsideWind, false, [](cityDay& d, const cityCodeValueText& v) { d.setM_text(text(v)); } },
+    { "WINDCHILL", kInCC, true, [](cityDay& d, const cityCodeValueText& v) { d.setM_windchill(decimal(v)); },
+        kCelsius },
+    { "HEATINDEX", kInCC, true, [](cityDay& d, const cityCodeValueText& v) { d.setM_heatindex(decimal(v)); },
+        kCelsius },
+    { "WINDCHILLF", kInCC, true, [](cityDay& d, const cityCodeValueText& v) { d.setM_windchillF(decimal(v)); },
+        kFahrenheit },
+    { "HEATINDEXF", kInCC, true, [](cityDay& d, const cityCodeValueText& v) { d.setM_heatindexF(decimal(v)); },
+        kFahrenheit },
+    { "icon", kIconContext, false, [](cityDay& d, const cityCodeValueText& v) { d.setM_icon(integer(v)); } },
+    { "i2", kIconContext, false, [](cityDay& d, const cityCodeValueText& v) { d.setIcon2(integer(v)); } },
+    { "iconForeca", kIconContext, false, [](cityDay& d, const cityCodeValueText& v) { d.setIconForeca(text(v)); } },
+    { "desc", kAnyItem, true, [](cityDay& d, const cityCodeValueText& v) { d.setM_desc(text(v)); } },
+    { "descm", kAnyItem, true, [](cityDay& d, const cityCodeValueText& v) { d.setM_descM(text(v)); } },
+    { "short", kAnyItem, true, [](cityDay& d, const cityCodeValueText& v) { d.setM_short(text(v)); } },
 };
 
 constexpr cityCodeValueRow kRowsBeforeCC[] = {
-    { "sunr", kInDay, false, [](cityDay& d, std::string_view v) { d.setM_strSunr(text(v)); }, kClockTime },
-    { "suns", kInDay, false, [](cityDay& d, std::string_view v) { d.setM_strSuns(text(v)); }, kClockTime },
-    { "moonr", kInDay, false, [](cityDay& d, std::string_view v) { d.setM_strMoonr(text(v)); }, kClockTime },
-    { "moons", kInDay, false, [](cityDay& d, std::string_view v) { d.setM_strMoons(text(v)); }, kClockTime },
-    { "moonpt", kInDay, false, [](cityDay& d, std::string_view v) { d.setM_strMoonp(text(v)); } },
-    { "sunLen", kInDay, true, [](cityDay& d, std::string_view v) { d.setM_iSunLen(integer(v)); } },
-    { "sunDiff", kInDay, true, [](cityDay& d, std::string_view v) { d.setM_iSunDiff(integer(v)); } },
-    { "moonp", kInDay, true, [](cityDay& d, std::string_view v) { d.setM_iMoonPhase(integer(v)); } },
-    { "moond", kInDay, true, [](cityDay& d, std::string_view v) { d.setM_iMoonDay(integer(v)); } },
+    { "sunr", kInDay, false, [](cityDay& d, const cityCodeValueText& v) { d.setM_strSunr(text(v)); }, kClockTime },
+    { "suns", kInDay, false, [](cityDay& d, const cityCodeValueText& v) { d.setM_strSuns(text(v)); }, kClockTime },
+    { "moonr", kInDay, false, [](cityDay& d, const cityCodeValueText& v) { d.setM_strMoonr(text(v)); }, kClockTime },
+    { "moons", kInDay, false, [](cityDay& d, const cityCodeValueText& v) { d.setM_strMoons(text(v)); }, kClockTime },
+    { "moonpt", kInDay, false, [](cityDay& d, const cityCodeValueText& v) { d.setM_strMoonp(text(v)); } },
+    { "sunLen", kInDay, true, [](cityDay& d, const cityCodeValueText& v) { d.setM_iSunLen(integer(v)); } },
+    { "sunDiff", kInDay, true, [](cityDay& d, const cityCodeValueText& v) { d.setM_iSunDiff(integer(v)); } },
+    { "moonp", kInDay, true, [](cityDay& d, const cityCodeValueText& v) { d.setM_iMoonPhase(integer(v)); } },
+    { "moond", kInDay, true, [](cityDay& d, const cityCodeValueText& v) { d.setM_iMoonDay(integer(v)); } },
     { "tmp", kAnyItem, true,
-        [](cityDay& d, std::string_view v) {
+        [](cityDay& d, const cityCodeValueText& v) {
             d.setM_hi(decimal(v));
             d.setM_low(decimal(v));
         },
         kCelsius },
     { "tmpF", kAnyItem, true,
-        [](cityDay& d, std::string_view v) {
+        [](cityDay& d, const cityCodeValueText& v) {
             d.setM_hiF(decimal(v));
             d.setM_lowF(decimal(v));
         },
         kFahrenheit },
-    { "dewp", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_dewpoint(decimal(v)); }, kCelsius },
-    { "tS", kAnyItem, false, [](cityDay& d, std::string_view v) { d.setM_text(text(v)); } },
+    { "dewp", kAnyItem, true, [](cityDay& d, const cityCodeValueText& v) { d.setM_dewpoint(decimal(v)); }, kCelsius },
+    { "tS", kAnyItem, false, [](cityDay& d, const cityCodeValueText& v) { d.setM_text(text(v)); } },
 };
 
 constexpr cityCodeValueRow kRowsAfterSections[] = {
-    { "ppcp", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_iPpcp(integer(v)); }, kPercent },
-    { "hmid", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_iHmid(integer(v)); }, kPercent },
-    { "clc", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_iClc(integer(v)); }, kPercent },
-    { "r", kInCCOrHour, true, [](cityDay& d, std::string_view v) { d.setM_iPressure(integer(v)); }, kHectopascal },
-    { "rs", kInCCOrHour, true, [](cityDay& d, std::string_view v) { d.setM_iPressureSeaLevel(integer(v)); },
+    { "ppcp", kAnyItem, true, [](cityDay& d, const cityCodeValueText& v) { d.setM_iPpcp(integer(v)); }, kPercent },
+    { "hmid", kAnyItem, true, [](cityDay& d, const cityCodeValueText& v) { d.setM_iHmid(integer(v)); }, kPercent },
+    { "clc", kAnyItem, true, [](cityDay& d, const cityCodeValueText& v) { d.setM_iClc(integer(v)); }, kPercent },
+    { "r", kInCCOrHour, true, [](cityDay& d, const cityCodeValueText& v) { d.setM_iPressure(integer(v)); },
         kHectopascal },
-    { "ui", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_iUv(integer(v)); }, kUvIndex },
-    { "uvidx", kAnyItem, true, [](cityDay& d, std::string_view v) { d.setM_iUv(integer(v)); }, kUvIndex },
+    { "rs", kInCCOrHour, true, [](cityDay& d, const cityCodeValueText& v) { d.setM_iPressureSeaLevel(integer(v)); },
+        kHectopascal },
+    { "ui", kAnyItem, true, [](cityDay& d, const cityCodeValueText& v) { d.setM_iUv(integer(v)); }, kUvIndex },
+    { "uvidx", kAnyItem, true, [](cityDay& d, const cityCodeValueText& v) { d.setM_iUv(integer(v)); }, kUvIndex },
 };
 
 // The location header's texts, read while no item is open.
@@ -482,8 +515,13 @@ void cityCodeParser::parser(zx::XmlParser&, std::string_view characters)
 {
     // Outside the archive and tide sections a run with a line end is the
     // indentation between elements.
-    if (!m_blIn365 && !m_blInTide && characters.find('\n') != std::string::npos)
-        return;
+    if (!m_blIn365 && !m_blInTide) {
+        // The runs here are short: a loop finds a line end quicker than a call.
+        for (char c : characters) {
+            if (c == '\n')
+                return;
+        }
+    }
     m_str += characters;
 }
 
@@ -499,8 +537,9 @@ void cityCodeParser::parser(zx::XmlParser& parser, std::string_view name, std::s
     // goes straight to its attributes.
     if (opensSomething(element) && !startStructure(element, attributes))
         startSection(parser, element);
-    if (m_pCityDay)
-        readAttributes(parser, name, namespaceURI, qualifiedName, element, attributes);
+    // A value's start tag without attributes, outside the sections, reads nothing.
+    if (m_pCityDay && (!attributes.empty() || m_blIn365 || m_blInTide || m_blInAQ))
+        readAttributes(parser, TagNames { name, namespaceURI, qualifiedName }, element, attributes);
 }
 
 bool cityCodeParser::startStructure(int element, const zx::XmlAttributes& attributes)
@@ -609,15 +648,15 @@ void cityCodeParser::newItem(int32_t type)
     m_pCityDay->setType(type);
 }
 
-void cityCodeParser::readAttributes(zx::XmlParser& parser, std::string_view name, std::string_view namespaceURI,
-    std::string_view qualifiedName, int element, const zx::XmlAttributes& attributes)
+void cityCodeParser::readAttributes(
+    zx::XmlParser& parser, const TagNames& tag, int element, const zx::XmlAttributes& attributes)
 {
     // Most tags carry no attributes, and nothing below reads anything else.
     if (!attributes.empty())
-        readItemAttributes(name, element, attributes);
+        readItemAttributes(tag.name, element, attributes);
     if (m_blIn365 || m_blInTide || m_blInAQ) {
         if (auto section = sectionParser())
-            section->parser(parser, name, namespaceURI, qualifiedName, attributes);
+            section->parser(parser, tag.name, tag.namespaceURI, tag.qualifiedName, attributes);
     }
 }
 
@@ -782,13 +821,13 @@ void cityCodeParser::parser(
         else
             endIssueDate();
     }
-    if (m_blInWind && m_pCityDay)
+    if (m_blInWind && m_pCityDay && rows.wind)
         applyRow(rows.wind);
     endStructure(element);
     if (!m_pCityDay)
         endSkippedSection(element);
     else
-        endValue(parser, name, namespaceURI, qualifiedName, element);
+        endValue(parser, TagNames { name, namespaceURI, qualifiedName }, element);
     m_str.clear();
 }
 
@@ -876,25 +915,24 @@ void cityCodeParser::endSkippedSection(int element)
     }
 }
 
-bool cityCodeParser::endValue(zx::XmlParser& parser, std::string_view name, std::string_view namespaceURI,
-    std::string_view qualifiedName, int element)
+bool cityCodeParser::endValue(zx::XmlParser& parser, const TagNames& tag, int element)
 {
     if ((m_blInDay || m_blInHour) && !m_blInWind && element == kT) {
         setPhrase(!(m_blInDay && m_blInNight));
         return true;
     }
     const cityCodeElementRows& rows = rowsOf(element);
-    if (applyRow(rows.beforeHour))
+    if (rows.beforeHour && applyRow(rows.beforeHour))
         return true;
     if (element == kHday) {
         appendItem();
         return true;
     }
-    if (applyRow(rows.beforeCC))
+    if (rows.beforeCC && applyRow(rows.beforeCC))
         return true;
-    if (endSections(parser, name, namespaceURI, qualifiedName, element))
+    if (endSections(parser, tag, element))
         return true;
-    if (applyRow(rows.afterSections))
+    if (rows.afterSections && applyRow(rows.afterSections))
         return true;
     return endLast(element);
 }
@@ -931,16 +969,16 @@ bool cityCodeParser::applyRow(const cityCodeValueRow* row)
         bool applies = type == cityCode::kHour || (type == cityCode::kDay && !m_blInNight)
             || (type == cityCode::kCurrent && m_blInCC);
         if (applies)
-            row->apply(*m_pCityDay, m_str);
+            row->apply(*m_pCityDay, cityCodeValueText { m_str, std::nullopt });
         return true;
     }
-    if (!(row->ignoreEmpty && m_str.empty()) && isPossibleValue(row->quantity, m_str))
-        row->apply(*m_pCityDay, m_str);
+    cityCodeValueText value { m_str, std::nullopt };
+    if (!(row->ignoreEmpty && m_str.empty()) && isPossibleValue(row->quantity, value))
+        row->apply(*m_pCityDay, value);
     return true;
 }
 
-bool cityCodeParser::endSections(zx::XmlParser& parser, std::string_view name, std::string_view namespaceURI,
-    std::string_view qualifiedName, int element)
+bool cityCodeParser::endSections(zx::XmlParser& parser, const TagNames& tag, int element)
 {
     if (element == kCC && !m_blInDay) {
         appendItem();
@@ -952,7 +990,7 @@ bool cityCodeParser::endSections(zx::XmlParser& parser, std::string_view name, s
         (element == kAlertDay ? m_blInSpecialDay : m_blInAlert) = false;
         return true;
     }
-    if ((m_blIn365 || m_blInTide || m_blInAQ) && handOver(parser, name, namespaceURI, qualifiedName, element))
+    if ((m_blIn365 || m_blInTide || m_blInAQ) && handOver(parser, tag, element))
         return true;
     if (element == kEQ && m_blInEQ) {
         appendItem();
@@ -962,8 +1000,7 @@ bool cityCodeParser::endSections(zx::XmlParser& parser, std::string_view name, s
     return false;
 }
 
-bool cityCodeParser::handOver(zx::XmlParser& parser, std::string_view name, std::string_view namespaceURI,
-    std::string_view qualifiedName, int element)
+bool cityCodeParser::handOver(zx::XmlParser& parser, const TagNames& tag, int element)
 {
     auto section = sectionParser();
     if (!section)
@@ -979,7 +1016,7 @@ bool cityCodeParser::handOver(zx::XmlParser& parser, std::string_view name, std:
         return true;
     }
     section->parser(parser, m_str);
-    section->parser(parser, name, namespaceURI, qualifiedName);
+    section->parser(parser, tag.name, tag.namespaceURI, tag.qualifiedName);
     return true;
 }
 

@@ -51,14 +51,21 @@ public:
     void parser(zx::XmlParser&, std::string_view characters) override;
 
 private:
+    // The names a tag was reported with, handed on whole to a section's
+    // reader: one reference is cheaper to pass along than three texts.
+    struct TagNames {
+        std::string_view name;
+        std::string_view namespaceURI;
+        std::string_view qualifiedName;
+    };
+
     // An element is known by its index in the parser's table of the
     // elements it reacts to (a negative index for any other element).
     bool startStructure(int element, const zx::XmlAttributes& attributes);
     bool startSection(zx::XmlParser& parser, int element);
     void startSkippable(zx::XmlParser& parser, int element);
     void newItem(int32_t type);
-    void readAttributes(zx::XmlParser& parser, std::string_view name, std::string_view namespaceURI,
-        std::string_view qualifiedName, int element, const zx::XmlAttributes& attributes);
+    void readAttributes(zx::XmlParser& parser, const TagNames& tag, int element, const zx::XmlAttributes& attributes);
     void readItemAttributes(std::string_view name, int element, const zx::XmlAttributes& attributes);
     void readDayNumber(int32_t day);
     void readHourDate(std::string_view text);
@@ -72,13 +79,10 @@ private:
     void endObservationTime();
     void endStructure(int element);
     void endSkippedSection(int element);
-    bool endValue(zx::XmlParser& parser, std::string_view name, std::string_view namespaceURI,
-        std::string_view qualifiedName, int element);
+    bool endValue(zx::XmlParser& parser, const TagNames& tag, int element);
     bool applyRow(const cityCodeValueRow* row);
-    bool endSections(zx::XmlParser& parser, std::string_view name, std::string_view namespaceURI,
-        std::string_view qualifiedName, int element);
-    bool handOver(zx::XmlParser& parser, std::string_view name, std::string_view namespaceURI,
-        std::string_view qualifiedName, int element);
+    bool endSections(zx::XmlParser& parser, const TagNames& tag, int element);
+    bool handOver(zx::XmlParser& parser, const TagNames& tag, int element);
     bool endLast(int element);
     void appendItem();
     void setPhrase(bool isDay);

@@ -3,6 +3,7 @@
 #include "feeds/beaufortFromKmh.h"
 #include "feeds/cityCode.h"
 #include "feeds/feedIsoDate.h"
+#include "feeds/feedNumber.h"
 #include "feeds/iconService.h"
 #include "feeds/isoDateFormatterForThread.h"
 #include "feeds/roundHalfEven.h"
@@ -668,7 +669,7 @@ void cityDay::loadEQItem(const Attributes& attributes)
 {
     auto number = [&](std::string_view key) {
         auto found = attributes.find(key);
-        return found ? zx::doubleValue(*found) : 0.0;
+        return found ? feedNumber::decimal(*found) : 0.0;
     };
     auto dtText = attributes.find("dt");
     std::optional<zx::Date> time;

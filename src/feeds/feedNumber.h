@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -31,29 +32,36 @@ public:
         // Up to 15 digits make a whole number a double holds exactly, and a
         // division by an exact power of ten is rounded as correctly as the
         // general reader rounds.
-        constexpr double kPowersOfTen[]
+        static constexpr double kPowersOfTen[]
             = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15 };
-        bool negative = !text.empty() && text[0] == '-';
-        std::size_t i = negative ? 1 : 0;
-        std::int64_t mantissa = 0;
-        int digits = 0;
-        int fraction = -1;
-        for (; i < text.size(); ++i) {
-            char c = text[i];
-            if (c == '.' && fraction < 0 && digits > 0) {
-                fraction = 0;
-                continue;
-            }
-            unsigned digit = static_cast<unsigned char>(c) - unsigned('0');
-            if (digit > 9 || ++digits > 15)
-                return generalDecimal(text);
-            mantissa = mantissa * 10 + digit;
-            if (fraction >= 0)
-                ++fraction;
-        }
-        if (digits == 0 || fraction == 0)
+        // A sign, 15 digits and a point at the most: longer texts go to the
+        // general reader before a digit is read.
+        if (text.empty() || text.size() > 17)
             return generalDecimal(text);
-        double value = static_cast<double>(mantissa) / kPowersOfTen[fraction < 0 ? 0 : fraction];
+        const char* at = text.data();
+        const char* end = at + text.size();
+        bool negative = *at == '-';
+        at += negative ? 1 : 0;
+        const char* wholeStart = at;
+        std::int64_t mantissa = 0;
+        while (at != end && static_cast<unsigned char>(*at) - unsigned('0') <= 9)
+            mantissa = mantissa * 10 + (*at++ - '0');
+        auto whole = at - wholeStart;
+        std::ptrdiff_t fraction = 0;
+        if (at != end && *at == '.' && whole > 0) {
+            const char* fractionStart = ++at;
+            while (at != end && static_cast<unsigned char>(*at) - unsigned('0') <= 9)
+                mantissa = mantissa * 10 + (*at++ - '0');
+            fraction = at - fractionStart;
+            // "3." is read by the general reader.
+            if (fraction == 0)
+                return generalDecimal(text);
+        }
+        if (at != end || whole == 0 || whole + fraction > 15)
+            return generalDecimal(text);
+        double value = static_cast<double>(mantissa);
+        if (fraction > 0)
+            value /= kPowersOfTen[fraction];
         return negative ? -value : value;
     }
 
@@ -62,6 +70,10 @@ public:
     // read any other text ("nan", "n/a", "--") as 0, which is a value too.
     static bool isNumber(std::string_view text)
     {
+        // Most values start with their first digit, or a minus and it.
+        std::size_t first = !text.empty() && text[0] == '-' ? 1 : 0;
+        if (first < text.size() && text[first] >= '0' && text[first] <= '9')
+            return true;
         std::size_t i = text.find_first_not_of(" \t\r\n");
         if (i == std::string_view::npos)
             return false;
