@@ -509,6 +509,9 @@ void cityCodeParser::parserDidStartDocument(zx::XmlParser&)
     m_phrases.clear();
     m_readingStarted = zx::Date::now();
     m_currentYear.clear();
+    m_text = {};
+    m_textCopied = false;
+    m_str.clear();
 }
 
 void cityCodeParser::parser(zx::XmlParser&, std::string_view characters)
@@ -522,7 +525,18 @@ void cityCodeParser::parser(zx::XmlParser&, std::string_view characters)
                 return;
         }
     }
+    if (m_text.empty()) {
+        // Most elements hold one run: the parser's view of it lasts until the
+        // next run, which is after this element's end tag.
+        m_text = characters;
+        return;
+    }
+    if (!m_textCopied) {
+        m_str.assign(m_text);
+        m_textCopied = true;
+    }
     m_str += characters;
+    m_text = m_str;
 }
 
 // ---- Start tags
@@ -813,8 +827,8 @@ void cityCodeParser::parser(
         m_openElements.pop_back();
     }
     const cityCodeElementRows& rows = rowsOf(element);
-    if (!m_blInCC && !m_blInDay && !m_blInPA && rows.header && !m_str.empty())
-        (m_forecast.get()->*rows.header->apply)(m_str);
+    if (!m_blInCC && !m_blInDay && !m_blInPA && rows.header && !m_text.empty())
+        (m_forecast.get()->*rows.header->apply)(std::string(m_text));
     if (element == kLsup) {
         if (m_blInCC)
             endObservationTime();
@@ -828,12 +842,14 @@ void cityCodeParser::parser(
         endSkippedSection(element);
     else
         endValue(parser, TagNames { name, namespaceURI, qualifiedName }, element);
+    m_text = {};
+    m_textCopied = false;
     m_str.clear();
 }
 
 void cityCodeParser::endIssueDate()
 {
-    auto pieces = split(m_str, '/');
+    auto pieces = split(m_text, '/');
     if (pieces.size() < 3)
         return;
     int month = integer(pieces[0]), day = integer(pieces[1]), year = integer(pieces[2]);
@@ -846,7 +862,7 @@ void cityCodeParser::endObservationTime()
 {
     if (!m_pCityDay)
         return;
-    auto words = split(m_str, ' ');
+    auto words = split(m_text, ' ');
     if (words.size() < 2)
         return;
     auto date = split(words[0], '/');
@@ -859,7 +875,7 @@ void cityCodeParser::endObservationTime()
     int hour = integer(time[0]), minute = integer(time[1]), second = integer(time[2]);
     if (!saneFields({ year, month, day, hour, minute, second }))
         return;
-    if (m_str.find("PM") != std::string::npos)
+    if (m_text.find("PM") != std::string_view::npos)
         hour = hour == 12 ? 12 : hour + 12;
     else if (hour == 12)
         hour = 0;
@@ -885,10 +901,10 @@ void cityCodeParser::endStructure(int element)
         appendItem();
         break;
     case kGMT:
-        m_forecast->setM_GMT(integer(m_str));
+        m_forecast->setM_GMT(integer(m_text));
         break;
     case kGMTMin:
-        m_forecast->setM_GMTMin(integer(m_str));
+        m_forecast->setM_GMTMin(integer(m_text));
         break;
     default:
         break;
@@ -969,11 +985,11 @@ bool cityCodeParser::applyRow(const cityCodeValueRow* row)
         bool applies = type == cityCode::kHour || (type == cityCode::kDay && !m_blInNight)
             || (type == cityCode::kCurrent && m_blInCC);
         if (applies)
-            row->apply(*m_pCityDay, cityCodeValueText { m_str, std::nullopt });
+            row->apply(*m_pCityDay, cityCodeValueText { m_text, std::nullopt });
         return true;
     }
-    cityCodeValueText value { m_str, std::nullopt };
-    if (!(row->ignoreEmpty && m_str.empty()) && isPossibleValue(row->quantity, value))
+    cityCodeValueText value { m_text, std::nullopt };
+    if (!(row->ignoreEmpty && m_text.empty()) && isPossibleValue(row->quantity, value))
         row->apply(*m_pCityDay, value);
     return true;
 }
@@ -1015,7 +1031,7 @@ bool cityCodeParser::handOver(zx::XmlParser& parser, const TagNames& tag, int el
         *flag = false;
         return true;
     }
-    section->parser(parser, m_str);
+    section->parser(parser, m_text);
     section->parser(parser, tag.name, tag.namespaceURI, tag.qualifiedName);
     return true;
 }
@@ -1028,16 +1044,16 @@ bool cityCodeParser::endLast(int element)
         return true;
     }
     if (element == kIsDay && m_blInCC) {
-        if (m_str == "night"sv)
+        if (m_text == "night"sv)
             m_pCityDay->setM_eccDayPart(cityDay::kDayPartNight);
-        else if (m_str == "day"sv)
+        else if (m_text == "day"sv)
             m_pCityDay->setM_eccDayPart(cityDay::kDayPartDay);
         return true;
     }
     if (element == kGeoKp && m_blInGeo) {
         m_blInGeo = false;
-        if (!m_str.empty())
-            m_pCityDay->setM_iGeoIndex(integer(m_str));
+        if (!m_text.empty())
+            m_pCityDay->setM_iGeoIndex(integer(m_text));
         return true;
     }
     return false;
@@ -1054,15 +1070,15 @@ void cityCodeParser::appendItem()
 void cityCodeParser::setPhrase(bool isDay)
 {
     for (const auto& known : m_phrases) {
-        if (known.phrase == m_str) {
+        if (known.phrase == m_text) {
             m_pCityDay->setStoredPhrase(known.stored, isDay);
             return;
         }
     }
-    auto stored = m_pCityDay->storedPhrase(m_str);
+    auto stored = m_pCityDay->storedPhrase(m_text);
     // A feed of many different phrases keeps only the first few.
     constexpr std::size_t kKeptPhrases = 32;
     if (m_phrases.size() < kKeptPhrases)
-        m_phrases.push_back({ m_str, stored });
+        m_phrases.push_back({ std::string(m_text), stored });
     m_pCityDay->setStoredPhrase(std::move(stored), isDay);
 }

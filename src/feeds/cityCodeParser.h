@@ -89,6 +89,10 @@ private:
     bool fits(int32_t context) const;
 
     std::shared_ptr<cityCode> m_forecast;
+    // The text of the element being read: the parser's view of its one run,
+    // or, once a second run has come, m_str, which joins them.
+    std::string_view m_text;
+    bool m_textCopied { false };
     std::string m_str;
     std::shared_ptr<cityDay> m_pCityDay;
     bool m_blInCC { false };

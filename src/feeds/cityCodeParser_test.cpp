@@ -210,6 +210,27 @@ TEST_F(cityCodeParserTest, OffsetsOfEmptyElementsAreZero)
     EXPECT_EQ(forecast->m_GMTMin(), 0);
 }
 
+// A value whose text comes in several runs (cut by a comment, a CDATA
+// section or a character reference) reads as the same text in one run.
+TEST_F(cityCodeParserTest, AValueInSeveralRunsReadsAsInOne)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "<LN>New York</LN><hmid>71</hmid>", "<LN>New<!-- a -->&#32;York</LN><hmid>7<!-- b -->1</hmid>" },
+        { "<LN>Berlin</LN><hmid>5</hmid>", "<LN><![CDATA[Ber]]>lin</LN><hmid><![CDATA[5]]></hmid>" },
+    };
+    for (const auto& [whole, cut] : cases) {
+        auto one = parse(std::string("<weather>") + whole + "<cc>" + whole + "</cc></weather>");
+        auto several = parse(std::string("<weather>") + cut + "<cc>" + cut + "</cc></weather>");
+        ASSERT_TRUE(one && several) << cut;
+        EXPECT_EQ(several->m_sLocName(), one->m_sLocName()) << cut;
+        EXPECT_TRUE(several->m_sLocName()) << cut;
+        auto a = item(*one, cityCode::kCurrent), b = item(*several, cityCode::kCurrent);
+        ASSERT_TRUE(a && b) << cut;
+        EXPECT_EQ(b->m_iHmid(), a->m_iHmid()) << cut;
+        EXPECT_NE(b->m_iHmid(), cityDay::kUnknownInt) << cut;
+    }
+}
+
 TEST_F(cityCodeParserTest, ObservationTimes)
 {
     struct Case {

@@ -21,7 +21,11 @@ namespace {
 struct XmlParser::Impl {
     XmlParser& owner;
     XML_Parser expat { nullptr };
-    std::string text;
+    // The text of the run being read, and of the run handed over before it:
+    // the two take turns, so that a run handed over stays unchanged until the
+    // next one has been.
+    std::string texts[2];
+    int current { 0 };
     // Reused from tag to tag, so that an event costs no allocation once the
     // most attributes have been seen.
     std::vector<XmlAttribute> attributes;
@@ -58,11 +62,13 @@ struct XmlParser::Impl {
     // as one chunk; the buffer keeps its room for the next one.
     void flushText()
     {
+        std::string& text = texts[current];
         if (text.empty())
             return;
         if (auto* d = delegate())
             d->parser(owner, std::string_view(text));
-        text.clear();
+        current ^= 1;
+        texts[current].clear();
     }
 
     void stop(int code, std::string description)
@@ -110,7 +116,7 @@ struct XmlParser::Impl {
     {
         auto& self = from(user);
         if (!self.stopped)
-            self.text.append(s, static_cast<std::size_t>(length));
+            self.texts[self.current].append(s, static_cast<std::size_t>(length));
     }
 
     static void comment(void* user, const XML_Char*) { from(user).flushText(); }

@@ -37,7 +37,10 @@ struct XmlError {
 //
 // The names, texts and attributes handed to a callback are views of the
 // parser's own buffers, valid only during it: a delegate keeps what it needs
-// as its own strings.
+// as its own strings. The one exception is the characters of a run: they stay
+// valid until the callback of the next run has returned, so that a reader can
+// keep a value's text for its end tag and copy it only when a second run
+// follows.
 class XmlParserDelegate {
 public:
     virtual ~XmlParserDelegate() = default;

@@ -81,6 +81,37 @@ TEST(XmlParser, TextRunWithEntitiesAndLineBreaksArrivesAsOneChunk)
     EXPECT_EQ(outcome.recorder.chunks, (std::vector<std::string> { "R&D <1>\nline two <raw> A" }));
 }
 
+// Keeps the view of each run it is given and, at the next run, checks that
+// the one before still reads as it was handed over.
+class RunKeeper final : public XmlParserDelegate {
+public:
+    void parser(XmlParser&, std::string_view characters) override
+    {
+        if (!runs.empty())
+            keptAsGiven.push_back(kept == runs.back());
+        kept = characters;
+        runs.emplace_back(characters);
+    }
+    std::string_view kept;
+    std::vector<std::string> runs;
+    std::vector<bool> keptAsGiven;
+};
+
+// A run's characters stay valid until the next run has been handed over,
+// whatever came between them: short and long runs, runs cut by comments,
+// entities and line ends, and runs left before a start tag.
+TEST(XmlParser, ARunStaysValidUntilTheNextRunIsHandedOver)
+{
+    std::string longRun(5000, 'x');
+    std::string xml = "<a>one<b>two</b>" + longRun + "<!-- c -->three &amp; four\n<c/>" + longRun + "y</a>";
+    RunKeeper keeper;
+    XmlParser parser(xml);
+    parser.setDelegate(&keeper);
+    ASSERT_TRUE(parser.parse());
+    EXPECT_EQ(keeper.runs, (std::vector<std::string> { "one", "two", longRun, "three & four\n", longRun + "y" }));
+    EXPECT_EQ(keeper.keptAsGiven, (std::vector<bool>(keeper.runs.size() - 1, true)));
+}
+
 TEST(XmlParser, LargeBase64RunIsOneChunk)
 {
     std::string base64;
