@@ -6,8 +6,8 @@
 
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
-#include "platform/base/Numbers.h"
 #include "platform/base/Log.h"
+#include "platform/base/Numbers.h"
 
 #include <cmath>
 
@@ -157,16 +157,37 @@ void roundArchive::setNumber(std::string_view text)
 void roundArchive::setValues(std::string_view text)
 {
     m_pVector_.clear();
-    auto isSeparator = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
-    std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && isSeparator(text[i]))
-            ++i;
-        std::size_t start = i;
-        while (i < text.size() && !isSeparator(text[i]))
-            ++i;
-        if (i > start)
-            m_pVector_.push_back(feedNumber::integer(text.substr(start, i - start)));
+    // A space, a line end, a carriage return or a tab.
+    constexpr uint64_t kSeparators = 1ull << ' ' | 1ull << '\n' | 1ull << '\r' | 1ull << '\t';
+    auto isSeparator = [](unsigned char c) { return c <= ' ' && (kSeparators >> c & 1) != 0; };
+    // A series is hundreds of short whole numbers: each is read while it is
+    // scanned, and only a piece of another kind ("+5", "3.5", ten digits, ...)
+    // goes to the feed's number reader.
+    const auto* at = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = at + text.size();
+    while (at != end) {
+        if (isSeparator(*at)) {
+            ++at;
+            continue;
+        }
+        const auto* start = at;
+        bool negative = *at == '-';
+        at += negative ? 1 : 0;
+        const auto* digits = at;
+        // Wraps beyond nine digits, which then go to the general reader.
+        uint32_t value = 0;
+        for (unsigned digit; at != end && (digit = *at - unsigned('0')) <= 9; ++at)
+            value = value * 10 + digit;
+        auto count = at - digits;
+        if (count >= 1 && count <= 9 && (at == end || isSeparator(*at))) {
+            auto number = static_cast<int32_t>(value);
+            m_pVector_.push_back(negative ? -number : number);
+            continue;
+        }
+        while (at != end && !isSeparator(*at))
+            ++at;
+        m_pVector_.push_back(feedNumber::integer(
+            std::string_view(reinterpret_cast<const char*>(start), static_cast<std::size_t>(at - start))));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Numbers.h"
 #include "platform/base/TimeZone.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -172,6 +174,31 @@ TEST(roundArchive, DateTexts)
     EXPECT_FALSE(roundArchive::arDateFromString("2019-01"));
     EXPECT_FALSE(roundArchive::arDateFromString("2019-01-x"));
     EXPECT_FALSE(roundArchive::arDateFromString("-1-1"));
+}
+
+// A series' values read as the feed's number reader reads each piece between
+// the separators, whatever the piece: short numbers, read as they are
+// scanned, and every other kind.
+TEST(roundArchive, SeriesValuesReadAsTheNumberReaderReadsEachPiece)
+{
+    const std::vector<std::string> pieces { "0", "7", "-7", "30", "007", "-0", "999999999", "-999999999", "1000000000",
+        "2147483647", "2147483648", "-2147483649", "4294967297", "99999999999999999999", "+5", "-", "--1", "3.5",
+        "12abc", "abc", "1-2", "nan", "0x10", "5\xff", "\v5", "5\f" };
+    const std::vector<std::string> separators { " ", "\n", "  \t", "\r\n" };
+    std::string text = "\n";
+    std::vector<int32_t> expected;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        text += pieces[i] + separators[i % separators.size()];
+        expected.push_back(zx::intValue(pieces[i]));
+    }
+    roundArchive archive;
+    archive.setValues(text);
+    EXPECT_EQ(archive.m_pVector(), expected);
+    // The last piece ends the text.
+    archive.setValues(" 12 -40");
+    EXPECT_EQ(archive.m_pVector(), (std::vector<int32_t> { 12, -40 }));
+    archive.setValues(" \n ");
+    EXPECT_TRUE(archive.m_pVector().empty());
 }
 
 } // namespace
