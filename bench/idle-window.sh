@@ -4,7 +4,7 @@
 #   1. its days page against a bare window waiting for events (goal: <= 1.2x);
 #   2. its clock with animated icons (the sample service's weather) against a
 #      bare program redrawing 12 boxes of a sector icon's size 60 times a
-#      second (goal: <= 1.5x);
+#      second (goal: <= 1.3x);
 #   3. that clock under the Options screen presented over it at the start
 #      (--settings), and 4. under Add City (the side panel's +), each against
 #      a bare window waiting for events (goal: <= 1.2x, the clock standing);
@@ -123,7 +123,7 @@ start_application clock
 start_bare --redraw-boxes 12 $icon
 sleep "$settle"
 import -window "$app_window" "$shots/clock.png"
-compare_for "clock with animated icons against 12 boxes at 60 frames/s" "$app" "$bare" 1.5
+compare_for "clock with animated icons against 12 boxes at 60 frames/s" "$app" "$bare" 1.3
 kill "$app" "$bare"; wait "$app" "$bare" 2>/dev/null || true
 
 # 3. The clock under the Options screen presented over it at the start.

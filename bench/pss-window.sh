@@ -2,7 +2,7 @@
 # What the programs hold in memory, each alone in a private Xvfb display
 # beside a bare SDL window of the application's size measured the same way:
 #   1. the application once its clock has asked the sample service for the
-#      forecast and settled (goal: <= 1.8x the bare window);
+#      forecast and settled (goal: <= 1.6x the bare window);
 #   2. each widget program after ten refreshes (goal: <= 1.5x).
 # Prints the proportional set size (PSS: private pages, and shared ones
 # divided among the processes that map them) and its anonymous part, and
@@ -91,6 +91,6 @@ awk -v runs="$runs" '
     for (p = 1; p <= programs; p++) {
       k = name[p]
       for (i = 1; i <= n[k]; i++) { r[i] = ratio[k, i]; a[i] = anon[k, i] }
-      printf "  %-18s %.2fx (%.2fx)  (goal: <= %sx)\n", k, median(r, n[k]), median(a, n[k]), k == "application" ? "1.8" : "1.5"
+      printf "  %-18s %.2fx (%.2fx)  (goal: <= %sx)\n", k, median(r, n[k]), median(a, n[k]), k == "application" ? "1.6" : "1.5"
     }
   }' "$work/pss.txt"
