@@ -933,6 +933,14 @@ void cityCodeParser::endSkippedSection(int element)
 
 bool cityCodeParser::endValue(zx::XmlParser& parser, const TagNames& tag, int element)
 {
+    // Everything below but the rows is for a structure's end or a section's
+    // elements: any other element outside the sections is one of its rows.
+    bool structure = element >= 0 && element < static_cast<int>(std::size(kStructureNames));
+    if (!structure && !m_blIn365 && !m_blInTide && !m_blInAQ) {
+        const cityCodeElementRows& rows = rowsOf(element);
+        return (rows.beforeHour && applyRow(rows.beforeHour)) || (rows.beforeCC && applyRow(rows.beforeCC))
+            || (rows.afterSections && applyRow(rows.afterSections));
+    }
     if ((m_blInDay || m_blInHour) && !m_blInWind && element == kT) {
         setPhrase(!(m_blInDay && m_blInNight));
         return true;
