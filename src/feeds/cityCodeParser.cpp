@@ -963,24 +963,21 @@ bool cityCodeParser::endValue(zx::XmlParser& parser, const TagNames& tag, int el
 
 bool cityCodeParser::fits(int32_t context) const
 {
-    switch (context) {
-    case kInWind:
-        return m_blInWind;
-    case kInHour:
-        return m_blInHour;
-    case kInDayOrHour:
-        return m_blInDay || m_blInHour;
-    case kInCC:
-        return m_blInCC;
-    case kInCCOutsideWind:
-        return m_blInCC && !m_blInWind;
-    case kInCCOrHour:
-        return m_blInCC || m_blInHour;
-    case kInDay:
-        return m_blInDay;
-    default:
-        return true;
-    }
+    // Every answer at once, then the one asked for: the context changes from
+    // element to element, and a jump by it is mispredicted more often than not.
+    const bool answers[] = {
+        true, // kAnyItem
+        m_blInWind, // kInWind
+        m_blInHour, // kInHour
+        m_blInDay || m_blInHour, // kInDayOrHour
+        m_blInCC, // kInCC
+        m_blInCC && !m_blInWind, // kInCCOutsideWind
+        m_blInCC || m_blInHour, // kInCCOrHour
+        m_blInDay, // kInDay
+        true, // kIconContext
+    };
+    static_assert(std::size(answers) == kIconContext + 1, "an answer for every context");
+    return context < 0 || context > kIconContext || answers[context];
 }
 
 bool cityCodeParser::applyRow(const cityCodeValueRow* row)
