@@ -50,8 +50,10 @@ start() {
   window=$(xdotool search --sync --onlyvisible --pid "$started" | head -1)
   xdotool windowmove --sync "$window" "$x" 0
 }
+# The bare program shows its window as the application does: drawn into the
+# window's own surface, sending only the boxes drawn.
 start_bare() {
-  start $((width + 40)) "$build/bench/zx-bare-window" "$@" $width $height
+  start $((width + 40)) "$build/bench/zx-bare-window" --surface "$@" $width $height
   bare=$started
 }
 

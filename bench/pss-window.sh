@@ -9,7 +9,10 @@
 # the median of each ratio over the runs. The part in files moves with what
 # else maps the same libraries at the time (a second program using the GL
 # driver halves its share), so runs on a busy machine disagree; the
-# anonymous part does not. Run by hand:
+# anonymous part does not. The bare window is shown the way SDL shows one
+# by default (through its GL renderer), as the goals were set against; the
+# application draws into the window's own surface instead, so it maps no GL
+# driver. Run by hand:
 #
 #   bench/pss-window.sh [BUILD_DIR]       (default: build; needs Xvfb, xdotool, curl)
 #

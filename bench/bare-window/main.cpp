@@ -2,7 +2,7 @@
 // through cairo, present it. The start-up benchmark compares the application
 // with it. Prints the monotonic time of its first presented frame and ends.
 //
-//   zx-bare-window [--stay | --redraw-boxes N SIZE [--burst FRAMES]] [WIDTH HEIGHT]
+//   zx-bare-window [--surface] [--stay | --redraw-boxes N SIZE [--burst FRAMES]] [WIDTH HEIGHT]
 //
 // --stay keeps the window open, waiting for events until it is closed: what
 // an idle window costs at the least. --redraw-boxes keeps it open too and, 60
@@ -11,6 +11,11 @@
 // of its animated icons: what such an animation costs at the least. With
 // --burst it draws only FRAMES such frames at the start of every second and
 // waits in between, as a ticking second hand does.
+//
+// By default the window is shown the way SDL shows one unless told
+// otherwise: through its renderer, a GL texture copied whole every frame.
+// --surface shows it the way the application does: drawn into the window's
+// own surface, which on X11 the server shares, sending only what changed.
 
 #include <SDL.h>
 #include <cairo.h>
@@ -32,6 +37,7 @@ struct Options {
     int boxes { 0 };
     int boxSize { 0 };
     int burst { 0 }; // frames a second, drawn together; 0 for every frame
+    bool surface { false };
 };
 
 bool parse(int argc, char** argv, Options& options)
@@ -40,6 +46,8 @@ bool parse(int argc, char** argv, Options& options)
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--stay") == 0) {
             options.stay = true;
+        } else if (std::strcmp(argv[i], "--surface") == 0) {
+            options.surface = true;
         } else if (std::strcmp(argv[i], "--redraw-boxes") == 0 && i + 2 < argc) {
             options.boxes = std::atoi(argv[++i]);
             options.boxSize = std::atoi(argv[++i]);
@@ -127,41 +135,64 @@ int main(int argc, char** argv)
 {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(
-            stderr, "usage: zx-bare-window [--stay | --redraw-boxes N SIZE [--burst FRAMES]] [WIDTH HEIGHT]\n");
+        std::fprintf(stderr,
+            "usage: zx-bare-window [--surface] [--stay | --redraw-boxes N SIZE [--burst FRAMES]] [WIDTH HEIGHT]\n");
         return 2;
     }
     int width = options.width, height = options.height;
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return 1;
+    if (options.surface)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-    SDL_Texture* texture = renderer
-        ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height)
-        : nullptr;
-    if (!texture)
+    if (!window)
         return 1;
-    void* pixels = nullptr;
-    int pitch = 0;
-    SDL_LockTexture(texture, nullptr, &pixels, &pitch);
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        static_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32, width, height, pitch);
-    fill(surface);
-    cairo_surface_destroy(surface);
-    SDL_UnlockTexture(texture);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-    SDL_RenderPresent(renderer);
+    // The frame is kept in a surface: the window's own, or one of the
+    // program's whose changed boxes go to the renderer's texture.
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    cairo_surface_t* frame = nullptr;
+    if (options.surface) {
+        SDL_Surface* pixels = SDL_GetWindowSurface(window);
+        if (!pixels || pixels->format->BytesPerPixel != 4)
+            return 1;
+        frame = cairo_image_surface_create_for_data(
+            static_cast<unsigned char*>(pixels->pixels), CAIRO_FORMAT_ARGB32, pixels->w, pixels->h, pixels->pitch);
+    } else {
+        renderer = SDL_CreateRenderer(window, -1, 0);
+        texture = renderer
+            ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height)
+            : nullptr;
+        if (!texture)
+            return 1;
+        frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    }
+    fill(frame);
+    auto present = [&](const std::vector<SDL_Rect>& boxes) {
+        if (options.surface) {
+            if (boxes.empty())
+                SDL_UpdateWindowSurface(window);
+            else
+                SDL_UpdateWindowSurfaceRects(window, boxes.data(), int(boxes.size()));
+            return;
+        }
+        const unsigned char* data = cairo_image_surface_get_data(frame);
+        int stride = cairo_image_surface_get_stride(frame);
+        if (boxes.empty())
+            SDL_UpdateTexture(texture, nullptr, data, stride);
+        for (const auto& box : boxes)
+            SDL_UpdateTexture(texture, &box, data + size_t(box.y) * stride + size_t(box.x) * 4, stride);
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        SDL_RenderPresent(renderer);
+    };
+    present({});
     timespec now {};
     clock_gettime(CLOCK_MONOTONIC, &now);
     std::printf("first-frame %.6f\n", double(now.tv_sec) + double(now.tv_nsec) / 1e9);
     std::fflush(stdout);
 
     if (options.stay || options.boxes > 0) {
-        // Like the application, the frame is kept in a surface of its own and
-        // only the boxes drawn go to the texture.
-        cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-        fill(frame);
         auto boxes = dialBoxes(options);
         const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
         const Uint64 start = SDL_GetPerformanceCounter();
@@ -173,13 +204,7 @@ int main(int argc, char** argv)
                 Uint64 now = SDL_GetPerformanceCounter();
                 if (now >= next) {
                     drawBoxes(frame, boxes, double(now - start) / double(ticksPerSecond));
-                    const unsigned char* data = cairo_image_surface_get_data(frame);
-                    int stride = cairo_image_surface_get_stride(frame);
-                    for (const auto& box : boxes)
-                        SDL_UpdateTexture(texture, &box, data + size_t(box.y) * stride + size_t(box.x) * 4, stride);
-                    SDL_RenderClear(renderer);
-                    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-                    SDL_RenderPresent(renderer);
+                    present(boxes);
                     next = nextFrame(options, start, next, now, ticksPerSecond);
                     now = SDL_GetPerformanceCounter();
                 }
@@ -193,10 +218,12 @@ int main(int argc, char** argv)
                 } while (SDL_PollEvent(&event));
             }
         }
-        cairo_surface_destroy(frame);
     }
-    SDL_DestroyTexture(texture);
-    SDL_DestroyRenderer(renderer);
+    cairo_surface_destroy(frame);
+    if (texture)
+        SDL_DestroyTexture(texture);
+    if (renderer)
+        SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
     return 0;
