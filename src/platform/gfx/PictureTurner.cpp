@@ -352,7 +352,10 @@ bool PictureTurner::paint(cairo_t* cr, cairo_surface_t* picture, double alpha, c
         { whole(std::floor(cx0)), whole(std::floor(cy0)), whole(std::ceil(cx1)), whole(std::ceil(cy1)) });
     if (reach.isEmpty())
         return true;
-    TurnMapping map(inverse, reach.x0 + (reach.x1 - reach.x0) / 2.0, reach.y0 + (reach.y1 - reach.y0) / 2.0);
+    // Rounded from the middle of the whole picture, not of the part the clip
+    // lets through: cut anywhere, it draws the same pixels.
+    TurnMapping map(inverse, reachable->x0 + (reachable->x1 - reachable->x0) / 2.0,
+        reachable->y0 + (reachable->y1 - reachable->y0) / 2.0);
     std::vector<Box> areas = inkedAreas(m, ink, source.width, source.height, reach);
     if (areas.empty())
         return true;

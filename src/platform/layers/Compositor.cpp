@@ -162,9 +162,11 @@ std::vector<DeviceBox> Compositor::collectDamage(double scale, const DeviceBox& 
     m_pending.clear();
     bool moves = false;
     m_nextMotion.reset();
+    std::vector<DeviceBox> whole;
     for (auto* root : roots) {
         auto found = m_damage.collect(*root, scale, area, m_frameTime);
         boxes.insert(boxes.end(), found.boxes.begin(), found.boxes.end());
+        whole.insert(whole.end(), found.whole.begin(), found.whole.end());
         moves = moves || found.moves;
         if (found.nextChange)
             m_nextMotion = std::min(m_nextMotion.value_or(*found.nextChange), *found.nextChange);
@@ -174,7 +176,9 @@ std::vector<DeviceBox> Compositor::collectDamage(double scale, const DeviceBox& 
         m_forced = false;
         return { area };
     }
-    return DamageTracker::simplify(std::move(boxes));
+    // Edges cut by the damage's clip would come out unlike a full redraw:
+    // what has them is drawn whole.
+    return DamageTracker::takeInWhole(DamageTracker::simplify(std::move(boxes)), whole);
 }
 
 bool Compositor::needsRedraw()

@@ -1079,9 +1079,10 @@ TEST_F(DamageFixture, FramesDrawnOnlyWhereDamagedMatchAFullRedrawThroughEveryKin
         auto image = damagedFrame();
         wholeFrames += damagedPixels() >= area.area();
         EXPECT_EQ(boxes.empty(), step.unseen);
-        // An antialiased edge drawn inside a box's clip may round one unit
-        // apart from the same edge drawn unclipped.
-        EXPECT_LE(largestDifference(image, fullRedraw()), 3);
+        // Kept pictures are painted over what lies under them: an
+        // antialiased edge in one may round a unit apart from the same edge
+        // drawn straight onto the window.
+        EXPECT_LE(largestDifference(image, fullRedraw()), 1);
         if (step.mostPixels) {
             EXPECT_LE(damagedPixels(), step.mostPixels);
         }
@@ -1099,7 +1100,7 @@ TEST_F(DamageFixture, FramesDrawnOnlyWhereDamagedMatchAFullRedrawThroughEveryKin
     for (int i = 0; i < 15; ++i) {
         SCOPED_TRACE(i);
         auto image = damagedFrame();
-        EXPECT_LE(largestDifference(image, fullRedraw()), 2);
+        EXPECT_LE(largestDifference(image, fullRedraw()), 1);
     }
 }
 
@@ -1207,13 +1208,15 @@ int largestOpaqueDifference(const ImagePtr& a, const ImagePtr& b)
 } // namespace
 
 // Frames drawn only where damaged, with every tree outside the damage passed
-// over, show what a full redraw of the same scene shows on a phone and a pad
-// at one and two pixels a point (an antialiased edge cut by a box's clip may
-// round a few units apart from the same edge drawn whole); a frame visits
-// only the layers that lie under its damage.
+// over, show what a full redraw of the same scene shows, pixel for pixel, on
+// a phone and a pad at one and two pixels a point; a frame visits only the
+// layers that lie under its damage.
 TEST(DamagedFrames, MatchAFullRedrawOnPhoneAndPadAtOneAndTwoPixelsAPoint)
 {
-    constexpr int kClipRounding = 4;
+    // A kept picture is painted over what lies under it: an antialiased
+    // edge in it may round a unit apart from the same edge drawn straight
+    // onto the window.
+    constexpr int kPictureRounding = 1;
     struct Case {
         const char* device;
         double scale;
@@ -1267,6 +1270,9 @@ TEST(DamagedFrames, MatchAFullRedrawOnPhoneAndPadAtOneAndTwoPixelsAPoint)
             full.setTracksDamage(false);
             return full.renderScreen(screen.size, scale);
         };
+        auto matches = [&](const ImagePtr& frame) {
+            EXPECT_LE(largestOpaqueDifference(frame, fullRedraw()), c.keepsPictures ? kPictureRounding : 0);
+        };
         auto visited = [&](const std::shared_ptr<View>& view) {
             const auto& layers = damaged.lastFrameStats().visitedLayers;
             return std::find(layers.begin(), layers.end(), &view->layer()) != layers.end();
@@ -1292,8 +1298,7 @@ TEST(DamagedFrames, MatchAFullRedrawOnPhoneAndPadAtOneAndTwoPixelsAPoint)
         for (const auto& step : steps) {
             SCOPED_TRACE(step.what);
             step.change();
-            auto frame = damagedFrame();
-            EXPECT_LE(largestOpaqueDifference(frame, fullRedraw()), kClipRounding);
+            matches(damagedFrame());
         }
         // The hour hand turns frame by frame; the numerals far from it are
         // not visited.
@@ -1304,8 +1309,7 @@ TEST(DamagedFrames, MatchAFullRedrawOnPhoneAndPadAtOneAndTwoPixelsAPoint)
         dial.hourHand->layer().addAnimation(turn, "turn");
         for (int i = 0; i < 8; ++i) {
             SCOPED_TRACE(i);
-            auto frame = damagedFrame();
-            EXPECT_LE(largestOpaqueDifference(frame, fullRedraw()), kClipRounding);
+            matches(damagedFrame());
             if (c.keepsPictures) {
                 EXPECT_FALSE(boxes.empty());
                 EXPECT_TRUE(visited(dial.hourHand));

@@ -100,6 +100,14 @@ void DamageTracker::add(const DeviceBox& box)
     m_damageSteps.push_back(m_step);
 }
 
+void DamageTracker::addWhole(const DeviceBox& box)
+{
+    if (box.isEmpty())
+        return;
+    m_whole.push_back(box);
+    m_wholeSteps.push_back(m_step);
+}
+
 void DamageTracker::addCover(const DeviceBox& box)
 {
     if (!box.isEmpty())
@@ -155,6 +163,8 @@ DamageTracker::Result DamageTracker::collect(Layer& root, double scale, const De
     m_covers.clear();
     m_veils.clear();
     m_motions.clear();
+    m_whole.clear();
+    m_wholeSteps.clear();
     m_step = 0;
     visit(root, AffineTransform::makeScale(scale, scale), area, false, 1);
 
@@ -179,6 +189,13 @@ DamageTracker::Result DamageTracker::collect(Layer& root, double scale, const De
             shown.push_back(m_damage[i]);
     }
     m_damage = std::move(shown);
+    std::vector<DeviceBox> whole;
+    for (size_t i = 0; i < m_whole.size(); ++i) {
+        bool covered = std::any_of(m_covers.begin(), m_covers.end(),
+            [&](const auto& cover) { return cover.second > m_wholeSteps[i] && cover.first.contains(m_whole[i]); });
+        if (!covered)
+            whole.push_back(m_whole[i]);
+    }
 
     // A layer that blurs what lies under it reads every pixel under its
     // bounds: where any changed, it is drawn anew over all of them.
@@ -200,7 +217,7 @@ DamageTracker::Result DamageTracker::collect(Layer& root, double scale, const De
             }
         }
     }
-    return { simplify(std::move(m_damage)), m_moves, m_nextChange };
+    return { simplify(std::move(m_damage)), m_moves, m_nextChange, std::move(whole) };
 }
 
 // Each visit answers the device box of the layer's whole tree as drawn now,
@@ -229,6 +246,8 @@ DeviceBox DamageTracker::visit(
         && record.clip == clip && record.fade == fade && !layer.hasRunningAnimations()) {
         addCover(record.cover);
         addVeilsWithin(layer);
+        for (const auto& part : record.whole)
+            addWhole(part);
         return record.box;
     }
 
@@ -272,6 +291,11 @@ DeviceBox DamageTracker::visit(
         && !layer.drawsOntoBackdrop())
         cover = innerBox(placement, layer.bounds(), clip);
     addCover(cover);
+    size_t firstWhole = m_whole.size();
+    if (record.roughEdges)
+        addWhole(box);
+    if (!LayerRenderer::clipsCleanly(layer, placement))
+        addWhole(inner);
     // A backdrop shown whole blurs what lies under it out of sight.
     DeviceBox veil;
     if (fade * opacity >= 1 && !layer.mask() && upright && layer.drawsOntoBackdrop())
@@ -291,6 +315,9 @@ DeviceBox DamageTracker::visit(
         if (sub->m_damage.cover.area() > cover.area())
             cover = sub->m_damage.cover;
     }
+    // A mask, or a transition, is drawn over the tree as a whole.
+    if (layer.mask() || transition)
+        addWhole(box);
     if (!quiet) {
         if (whole) {
             if (known)
@@ -326,6 +353,7 @@ DeviceBox DamageTracker::visit(
     record.box = box;
     record.lost = {};
     record.cover = cover;
+    record.whole.assign(m_whole.begin() + long(firstWhole), m_whole.end());
     record.fade = fade;
     record.presented = std::move(presentedValues);
     if (layer.drawsOntoBackdrop()) {
@@ -339,6 +367,36 @@ DeviceBox DamageTracker::visit(
             listed->veil = veil;
     }
     return box;
+}
+
+std::vector<DeviceBox> DamageTracker::takeInWhole(std::vector<DeviceBox> boxes, const std::vector<DeviceBox>& whole)
+{
+    for (bool grew = !boxes.empty(); grew;) {
+        grew = false;
+        for (const auto& part : whole) {
+            int touching = 0;
+            bool inside = false;
+            for (const auto& box : boxes) {
+                if (box.intersects(part)) {
+                    ++touching;
+                    inside = inside || box.contains(part);
+                }
+            }
+            if (touching == 0 || (touching == 1 && inside))
+                continue;
+            // The part and the boxes it touches become one.
+            DeviceBox joined = part;
+            std::erase_if(boxes, [&](const DeviceBox& box) {
+                if (!box.intersects(part))
+                    return false;
+                joined = joined.united(box);
+                return true;
+            });
+            boxes.push_back(joined);
+            grew = true;
+        }
+    }
+    return boxes;
 }
 
 std::vector<DeviceBox> DamageTracker::simplify(std::vector<DeviceBox> boxes)

@@ -36,6 +36,11 @@ public:
         // When something shown that holds still now (an animation between
         // two steps) moves again, if it does.
         std::optional<double> nextChange;
+        // Boxes of what the tree draws that a clip of whole pixels must not
+        // cut (turned or rounded edges, paths, text; see
+        // LayerRenderer::cutsCleanly): cut, it would not come out as drawn
+        // whole. Those hidden under something opaque drawn later are left out.
+        std::vector<DeviceBox> whole;
     };
     // Walks the tree of a window's root layer as presented at the media
     // time, drawn at `scale` device pixels per point into `area`.
@@ -53,6 +58,10 @@ public:
     // Joins overlapping boxes where that adds nothing to draw, then the
     // pairs whose union adds least, down to kMaxBoxes.
     static std::vector<DeviceBox> simplify(std::vector<DeviceBox> boxes);
+    // Widens the damage so that each box of `whole` it touches lies inside
+    // one of its boxes and meets no other: drawn, such a part is drawn with
+    // all its edges, and comes out as a full redraw draws it.
+    static std::vector<DeviceBox> takeInWhole(std::vector<DeviceBox> boxes, const std::vector<DeviceBox>& whole);
 
 private:
     DeviceBox visit(Layer& layer, const AffineTransform& parent, const DeviceBox& clip, bool quiet, double fade);
@@ -62,6 +71,7 @@ private:
     void noteMotion(const DeviceBox& box, std::optional<double> next);
     bool hidden(const DeviceBox& box, uint64_t step) const;
     void add(const DeviceBox& box);
+    void addWhole(const DeviceBox& box);
     static DeviceBox deviceBox(const AffineTransform& placement, const Rect& area, const DeviceBox& clip);
     // The whole device pixels inside the area.
     static DeviceBox innerBox(const AffineTransform& placement, const Rect& area, const DeviceBox& clip);
@@ -77,6 +87,9 @@ private:
     uint64_t m_step { 0 };
     std::vector<uint64_t> m_damageSteps;
     std::vector<std::pair<DeviceBox, uint64_t>> m_covers;
+    // What a clip must not cut, with the step it was drawn at.
+    std::vector<DeviceBox> m_whole;
+    std::vector<uint64_t> m_wholeSteps;
     // Boxes that hide what moves under them from sight without painting
     // them opaque (a backdrop's blur), with their steps.
     std::vector<std::pair<DeviceBox, uint64_t>> m_veils;

@@ -34,6 +34,8 @@ protected:
     bool hasDirectContent() const override { return true; }
     // A gradient fills only its bounds.
     std::optional<Rect> directContentArea() const override { return bounds(); }
+    // A shading from top to bottom has one colour along each row of pixels.
+    bool directContentCutsCleanly() const override { return m_type == Type::Axial && m_startPoint.x == m_endPoint.x; }
 
 private:
     std::vector<Color> m_colors;

@@ -340,6 +340,11 @@ protected:
     virtual bool hasDirectContent() const { return false; }
     // Where drawDirectContent draws, in the layer's coordinates, when known.
     virtual std::optional<Rect> directContentArea() const { return std::nullopt; }
+    // Whether drawDirectContent, set upright on whole device pixels' rows,
+    // comes out the same pixel for pixel where a clip of whole pixels cuts
+    // it as where it is drawn whole (most edges and shadings do not: the
+    // rasterizer steps them from where the clip starts).
+    virtual bool directContentCutsCleanly() const { return false; }
     // Whether the layer must be drawn straight onto what lies beneath it on
     // every frame (it reads those pixels, or adds to them), never from a
     // picture kept from an earlier frame.
@@ -426,6 +431,10 @@ private:
         DeviceBox box; // the whole tree
         DeviceBox lost; // where sublayers taken away since were drawn
         DeviceBox cover; // the largest box the tree paints opaque, all of it
+        std::vector<DeviceBox> whole; // what in the tree a clip must not cut
+        // Its own drawing, as last drawn straight onto a frame (not into a
+        // kept picture), comes out otherwise where a clip cuts it.
+        bool roughEdges { false };
         double fade { 1 }; // the opacity its superlayers give it (0: masked)
         std::vector<AnimationValue> presented; // the animated values as drawn
     };

@@ -187,6 +187,19 @@ namespace {
     // whose edge pixels are clear: its clear blocks are passed over and no
     // clip of its turned rectangle is rasterized. Answers false, drawing
     // nothing, otherwise.
+    // Neither turned nor slanted (but for what rounding leaves of a half turn).
+    bool uprightPlacement(const AffineTransform& t)
+    {
+        return std::fabs(t.b) < 1e-9 && std::fabs(t.c) < 1e-9;
+    }
+
+    bool upright(cairo_t* cr)
+    {
+        cairo_matrix_t m;
+        cairo_get_matrix(cr, &m);
+        return uprightPlacement(AffineTransform(m.xx, m.yx, m.xy, m.yy, m.x0, m.y0));
+    }
+
     bool drawTurned(const ImagePtr& image, cairo_t* cr, const Rect& dest, double alpha)
     {
         cairo_matrix_t m;
@@ -743,7 +756,7 @@ void LayerRenderer::renderLayerDirect(Layer& layer, cairo_t* cr, double mediaTim
         // Faded with a group or without, a picture drawn in one operation
         // comes out the same: it is painted with the opacity.
         if (fadedAlone && drawsOnlyItsPicture(layer)) {
-            noteDrawn(layer);
+            noteDrawn(layer, cr);
             cairo_save(cr);
             if (layer.masksToBounds()) {
                 addRoundedRect(cr, layer.bounds(), layer.cornerRadius());
@@ -787,8 +800,17 @@ void LayerRenderer::renderLayerDirect(Layer& layer, cairo_t* cr, double mediaTim
     layer.restorePresentation(saved);
 }
 
-void LayerRenderer::noteDrawn(Layer& layer)
+void LayerRenderer::noteDrawn(Layer& layer, cairo_t* cr)
 {
+    // Drawn for the frame: into a kept picture (made whole, and painted
+    // pixel for pixel wherever a clip cuts it) or straight onto the target.
+    if (drawsStraight()) {
+        cairo_matrix_t m;
+        cairo_get_matrix(cr, &m);
+        layer.m_damage.roughEdges = !cutsCleanly(layer, AffineTransform(m.xx, m.yx, m.xy, m.yy, m.x0, m.y0));
+    } else if (m_suspended == 0 && !drawsNowhere()) {
+        layer.m_damage.roughEdges = false;
+    }
     if (!m_cache)
         return;
     bool draws = layer.backgroundColor().a > 0 || layer.contents() || layer.hasDirectContent()
@@ -898,7 +920,7 @@ void LayerRenderer::renderBody(Layer& layer, cairo_t* cr, double mediaTime)
         renderBodyInRuns(layer, cr, mediaTime);
         return;
     }
-    noteDrawn(layer);
+    noteDrawn(layer, cr);
     drawBackground(layer, cr);
     cairo_save(cr);
     if (layer.masksToBounds()) {
@@ -995,7 +1017,7 @@ void LayerRenderer::renderBodyInRuns(Layer& layer, cairo_t* cr, double mediaTime
         }
     };
     if (!runs.front().withBody && !drawsNowhere()) {
-        noteDrawn(layer);
+        noteDrawn(layer, cr);
         drawBackground(layer, cr);
         cairo_save(cr);
         clipToBounds(cr);
@@ -1006,7 +1028,7 @@ void LayerRenderer::renderBodyInRuns(Layer& layer, cairo_t* cr, double mediaTime
         const Run& run = runs[i];
         auto draw = [&](cairo_t* c) {
             if (run.withBody) {
-                noteDrawn(layer);
+                noteDrawn(layer, c);
                 drawBackground(layer, c);
             }
             cairo_save(c);
@@ -1083,6 +1105,9 @@ void LayerRenderer::drawContentsImage(Layer& layer, cairo_t* cr, double alpha)
     }
     if (unit == Rect(0, 0, 1, 1) && drawTurned(image, cr, dest, alpha))
         return;
+    // Turned otherwise, its rectangle's clip has edges of its own.
+    if (drawsStraight() && !upright(cr))
+        layer.m_damage.roughEdges = true;
     cairo_save(cr);
     cairo_rectangle(cr, dest.x(), dest.y(), dest.width(), dest.height());
     cairo_clip(cr);
@@ -1616,6 +1641,27 @@ std::optional<Rect> LayerRenderer::ownArea(const Layer& layer, double scale)
         area = area.unionWith(shape.insetBy(-reach, -reach).offsetBy(offset.width, offset.height));
     }
     return area;
+}
+
+bool LayerRenderer::cutsCleanly(Layer& layer, const AffineTransform& placement)
+{
+    bool background = layer.backgroundColor().a > 0;
+    bool border = layer.borderWidth() > 0 && layer.borderColor().a > 0;
+    bool shadow = layer.shadowOpacity() > 0 && layer.shadowColor().a > 0;
+    if ((background || border || shadow) && layer.cornerRadius() > 0)
+        return false;
+    if (layer.hasDirectContent() && !layer.directContentCutsCleanly())
+        return false;
+    if (uprightPlacement(placement))
+        return true;
+    // Turned: only a picture alone, which is turned a device pixel at a time
+    // (see drawContentsImage).
+    return !background && !border && !shadow && !layer.hasDirectContent() && !layer.hasCustomDrawing();
+}
+
+bool LayerRenderer::clipsCleanly(const Layer& layer, const AffineTransform& placement)
+{
+    return !layer.masksToBounds() || (uprightPlacement(placement) && layer.cornerRadius() <= 0);
 }
 
 // A group takes the size of the clip: bounded to where the layer draws, a

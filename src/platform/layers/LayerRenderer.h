@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/gfx/AffineTransform.h"
 #include "platform/gfx/CairoHandles.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Rect.h"
@@ -51,6 +52,14 @@ public:
     // direct drawing, shadow), without its sublayers, in its own coordinates
     // at the given pixels per point; nullopt when that is not known.
     static std::optional<Rect> ownArea(const Layer& layer, double scale);
+    // Whether what the layer draws itself (its own area) comes out the same
+    // pixel for pixel when a clip of whole device pixels cuts through it, as
+    // placed by `placement` on the device: fills and pictures set upright
+    // do; turned and rounded edges, paths and text do not (the rasterizer
+    // steps their edges from where the clip starts), nor does a clip to
+    // rounded or turned bounds, for what it clips (`clipsCleanly`).
+    static bool cutsCleanly(Layer& layer, const AffineTransform& placement);
+    static bool clipsCleanly(const Layer& layer, const AffineTransform& placement);
     // Where a layer's sublayers are drawn: concatenated to cr's transformation.
     static void placeSublayersOf(const Layer& layer, cairo_t* cr);
 
@@ -103,7 +112,11 @@ private:
     std::vector<LayerCache::Box> coverOfNext(Layer& next, cairo_t* cr);
     void renderBodyInRuns(Layer& layer, cairo_t* cr, double mediaTime);
     void drawOwnContent(Layer& layer, cairo_t* cr, double mediaTime);
-    void noteDrawn(Layer& layer);
+    // Notes a layer drawing itself, in cr's user space (its own).
+    void noteDrawn(Layer& layer, cairo_t* cr);
+    // Drawing for the frame's target (not into a kept picture, nor for a
+    // picture of another kind).
+    bool drawsStraight() const { return m_suspended == 0 && !drawsNowhere() && !(m_cache && m_cache->making()); }
     bool caching() const { return m_cache && m_suspended == 0; }
     bool drawsNowhere() const { return caching() && m_cache->drawsNowhere(); }
     bool changedLately(uint64_t version) const;
