@@ -217,10 +217,15 @@ void Compositor::drawDamage(
     for (const auto& box : boxes)
         cairo_rectangle(cr, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
     cairo_clip(cr);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    // Where the first window paints its own opaque background before
+    // anything else, that replaces the last frame's pixels whatever they are.
+    auto opaque = openingCover();
+    if (!std::all_of(boxes.begin(), boxes.end(), [&](const DeviceBox& box) { return opaque.contains(box); })) {
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    }
     cairo_set_matrix(cr, &user);
     // Pictures are made and judged for the whole target, not for the boxes
     // of this frame, so that they stay good for the frames after it.
@@ -229,6 +234,23 @@ void Compositor::drawDamage(
     m_cache.setFrameClip(std::nullopt);
     cairo_restore(cr);
     m_targetKept = true;
+}
+
+DeviceBox Compositor::openingCover() const
+{
+    auto roots = m_roots();
+    if (roots.empty() || !m_tracksDamage)
+        return {};
+    const Layer& root = *roots.front();
+    const auto& record = root.m_damage;
+    const auto& placement = record.placement;
+    bool plain = !root.isHidden() && root.opacity() >= 1 && !root.hasAnimations() && !root.mask()
+        && root.cornerRadius() <= 0 && root.backgroundColor().a >= 1 && !root.drawsOntoBackdrop()
+        && !(root.shadowOpacity() > 0 && root.shadowColor().a > 0) && !root.activeTransition(m_frameTime);
+    if (!plain || record.tracker != m_damage.id() || !record.drawn || placement.b != 0 || placement.c != 0)
+        return {};
+    Rect area = placement.apply(root.bounds());
+    return DeviceBox::inside(area.minX(), area.minY(), area.maxX(), area.maxY()).intersected(record.clip);
 }
 
 TransitionStart Compositor::transitionStart(Layer& layer)

@@ -117,6 +117,9 @@ private:
     void prepareLayersNotShown(LayerRenderer& renderer, GraphicsContext& context, double mediaTime,
         const cairo_rectangle_t& extents, const std::vector<Layer*>& roots);
     bool rootsChanged(const std::vector<Layer*>& roots);
+    // The device box the first root paints opaque with its own background,
+    // before anything else is drawn (empty when that is not sure).
+    DeviceBox openingCover() const;
     // Hands the memory back after a release of many pictures at once, at
     // most every few seconds (it costs the next pictures their faults).
     void returnMemoryAfter(size_t releasedBytes);
