@@ -294,7 +294,8 @@ DeviceBox DamageTracker::visit(
     size_t firstWhole = m_whole.size();
     if (record.roughEdges)
         addWhole(box);
-    if (!LayerRenderer::clipsCleanly(layer, placement))
+    // (Painted from a kept picture, a tree is cut cleanly.)
+    if (record.straight && !LayerRenderer::clipsCleanly(layer, placement))
         addWhole(inner);
     // A backdrop shown whole blurs what lies under it out of sight.
     DeviceBox veil;
@@ -316,7 +317,7 @@ DeviceBox DamageTracker::visit(
             cover = sub->m_damage.cover;
     }
     // A mask, or a transition, is drawn over the tree as a whole.
-    if (layer.mask() || transition)
+    if ((layer.mask() && record.straight) || transition)
         addWhole(box);
     if (!quiet) {
         if (whole) {

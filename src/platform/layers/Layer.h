@@ -435,6 +435,8 @@ private:
         // Its own drawing, as last drawn straight onto a frame (not into a
         // kept picture), comes out otherwise where a clip cuts it.
         bool roughEdges { false };
+        // It was last drawn straight onto a frame, not into a kept picture.
+        bool straight { true };
         double fade { 1 }; // the opacity its superlayers give it (0: masked)
         std::vector<AnimationValue> presented; // the animated values as drawn
     };

@@ -731,6 +731,8 @@ bool LayerRenderer::renderFading(Layer& layer, cairo_t* cr, double mediaTime)
 
 void LayerRenderer::renderLayerDirect(Layer& layer, cairo_t* cr, double mediaTime, double fade)
 {
+    if (m_suspended == 0 && !drawsNowhere())
+        layer.m_damage.straight = drawsStraight();
     auto saved = layer.applyPresentation(mediaTime);
     if (&layer == m_unfaded)
         layer.setPresentedValueForKeyPath("opacity", 1.0);
