@@ -4,8 +4,8 @@
 #include "settings/TranslatorAdapter.h"
 #include "settings/cfgService.h"
 
-#include "platform/base/SystemText.h"
 #include "platform/runtime/AppContext.h"
+#include "platform/runtime/SystemText.h"
 
 void connectTranslatorToSettings(zx::AppContext& context)
 {
@@ -14,7 +14,7 @@ void connectTranslatorToSettings(zx::AppContext& context)
     context.hooks<CTessalyLanguage::Hooks>().languageChoice
         = [] { return cfgService::sharedCfgService()->getLanguage().value_or(std::string()); };
     // The platform's own screens speak the same language as ours.
-    zx::SystemText::setTranslator(
-        [](std::string_view english) { return CTessalyLanguage::sharedLanguage()->translateFrom(english); });
+    context.hooks<zx::SystemText::Hooks>().translator
+        = [](std::string_view english) { return CTessalyLanguage::sharedLanguage()->translateFrom(english); };
     CTessalyLanguage::resetCache();
 }

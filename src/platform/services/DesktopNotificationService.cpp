@@ -3,7 +3,7 @@
 
 #include "platform/base/GLibHandles.h"
 #include "platform/base/Log.h"
-#include "platform/base/SystemText.h"
+#include "platform/runtime/SystemText.h"
 
 #include <gio/gio.h>
 

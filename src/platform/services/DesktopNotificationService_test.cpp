@@ -1,5 +1,6 @@
+#include "platform/runtime/AppContext.h"
+#include "platform/runtime/SystemText.h"
 #include "platform/services/DesktopNotificationService.h"
-#include "platform/base/SystemText.h"
 
 #include "platform/services/testing/PrivateDBus.h"
 
@@ -113,17 +114,19 @@ TEST(DesktopNotificationServiceTest, ShowsOnTheSessionBusServiceAndHearsTheUser)
     }
 
     // The desktop's own sound by name, or silence; the click's action in the interface language.
-    SystemText::setTranslator([](std::string_view english) { return english == "Open" ? "Öffnen" : std::string(english); });
+    AppContext::Scope german(AppContext::amended<SystemText::Hooks>([](SystemText::Hooks& hooks) {
+        hooks.translator = [](std::string_view english) { return english == "Open" ? "Öffnen" : std::string(english); };
+    }));
     DesktopNotification named { "Severe weather", "Storm warning", {}, {} };
     named.soundName = "message-new-instant";
     DesktopNotification silent { "Severe weather", "Calm", {}, {} };
     silent.silent = true;
     EXPECT_EQ(service.show(named), 42u);
     EXPECT_EQ(service.show(silent), 42u);
-    SystemText::setTranslator(nullptr);
     std::lock_guard lock(received.mutex);
     ASSERT_EQ(received.calls.size(), 4u);
-    EXPECT_EQ(received.calls[2], "ZephyrixClock|Severe weather|Storm warning|default,Öffnen,|sound message-new-instant");
+    EXPECT_EQ(
+        received.calls[2], "ZephyrixClock|Severe weather|Storm warning|default,Öffnen,|sound message-new-instant");
     EXPECT_EQ(received.calls[3], "ZephyrixClock|Severe weather|Calm|default,Öffnen,|silent");
 }
 

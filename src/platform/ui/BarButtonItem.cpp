@@ -1,6 +1,6 @@
 #include "platform/ui/BarButtonItem.h"
 
-#include "platform/base/SystemText.h"
+#include "platform/runtime/SystemText.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"

@@ -2,7 +2,7 @@
 
 #include "platform/ui/LayoutSetters.h"
 
-#include "platform/base/SystemText.h"
+#include "platform/runtime/SystemText.h"
 
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/LayoutLoader.h"

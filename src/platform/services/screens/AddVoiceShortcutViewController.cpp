@@ -1,6 +1,6 @@
 #include "platform/services/screens/AddVoiceShortcutViewController.h"
 
-#include "platform/base/SystemText.h"
+#include "platform/runtime/SystemText.h"
 
 namespace zx {
 

@@ -1,11 +1,12 @@
 #include "platform/services/screens/EditVoiceShortcutViewController.h"
 
-#include "platform/base/SystemText.h"
+#include "platform/runtime/SystemText.h"
 
 namespace zx {
 
 EditVoiceShortcutViewController::EditVoiceShortcutViewController(VoiceShortcut voiceShortcut)
-    : VoiceShortcutViewController(SystemText::text("Edit Shortcut"), describe(voiceShortcut.shortcut), voiceShortcut.invocationPhrase)
+    : VoiceShortcutViewController(
+        SystemText::text("Edit Shortcut"), describe(voiceShortcut.shortcut), voiceShortcut.invocationPhrase)
     , m_voiceShortcut(std::move(voiceShortcut))
     , m_delete(Button::create(ButtonType::System))
 {

@@ -1,6 +1,6 @@
 #include "platform/services/screens/VoiceShortcutViewController.h"
 
-#include "platform/base/SystemText.h"
+#include "platform/runtime/SystemText.h"
 
 #include <platform/gfx/Font.h>
 
