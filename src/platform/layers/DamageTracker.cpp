@@ -181,21 +181,18 @@ DamageTracker::Result DamageTracker::collect(Layer& root, double scale, const De
     }
 
     // What changed under a page painted opaque over it shows nothing.
-    std::vector<DeviceBox> shown;
-    for (size_t i = 0; i < m_damage.size(); ++i) {
-        bool covered = std::any_of(m_covers.begin(), m_covers.end(),
-            [&](const auto& cover) { return cover.second > m_damageSteps[i] && cover.first.contains(m_damage[i]); });
-        if (!covered)
-            shown.push_back(m_damage[i]);
-    }
-    m_damage = std::move(shown);
-    std::vector<DeviceBox> whole;
-    for (size_t i = 0; i < m_whole.size(); ++i) {
-        bool covered = std::any_of(m_covers.begin(), m_covers.end(),
-            [&](const auto& cover) { return cover.second > m_wholeSteps[i] && cover.first.contains(m_whole[i]); });
-        if (!covered)
-            whole.push_back(m_whole[i]);
-    }
+    auto uncovered = [this](const std::vector<DeviceBox>& boxes, const auto& steps) {
+        std::vector<DeviceBox> shown;
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            bool covered = std::any_of(m_covers.begin(), m_covers.end(),
+                [&](const auto& cover) { return cover.second > steps[i] && cover.first.contains(boxes[i]); });
+            if (!covered)
+                shown.push_back(boxes[i]);
+        }
+        return shown;
+    };
+    m_damage = uncovered(m_damage, m_damageSteps);
+    std::vector<DeviceBox> whole = uncovered(m_whole, m_wholeSteps);
 
     // A layer that blurs what lies under it reads every pixel under its
     // bounds: where any changed, it is drawn anew over all of them.
