@@ -1352,39 +1352,46 @@ CairoSurface LayerRenderer::keptShapeShadowAlpha(
     return alpha;
 }
 
-// Whether a running animation of the layer places it (position, anchor
-// point, transform): everything drawn in it moves with it from frame to frame.
-bool LayerRenderer::placedByAnimation(const Layer& layer)
+// Whether `accepts` holds for the key path of any running animation of the
+// layer that does not hold the layer at its own value (an animation of no
+// single property is given an empty path).
+bool LayerRenderer::anyRunningAnimation(const Layer& layer, bool (*accepts)(std::string_view keyPath))
 {
     for (const auto& e : layer.m_animations) {
         if (e.stopped || layer.holdsItsOwnValue(*e.animation))
             continue;
         const auto* property = dynamic_cast<const PropertyAnimation*>(e.animation.get());
-        if (property
-            && (isUnder(property->keyPath(), "position") || isUnder(property->keyPath(), "transform")
-                || isUnder(property->keyPath(), "anchorPoint")))
+        if (accepts(property ? std::string_view(property->keyPath()) : std::string_view()))
             return true;
     }
     return false;
 }
 
-// Whether every running animation of the layer places it (position, anchor
-// point, transform, z position) or fades it: what it draws in its own
-// coordinates stays.
+namespace {
+
+    // An animation of the key path moves the layer as a whole (position,
+    // anchor point, transform).
+    bool places(std::string_view path)
+    {
+        return isUnder(path, "position") || isUnder(path, "transform") || isUnder(path, "anchorPoint");
+    }
+
+} // namespace
+
+// Whether a running animation of the layer places it: everything drawn in it
+// moves with it from frame to frame.
+bool LayerRenderer::placedByAnimation(const Layer& layer)
+{
+    return anyRunningAnimation(layer, places);
+}
+
+// Whether every running animation of the layer places it (z position too) or
+// fades it: what it draws in its own coordinates stays.
 bool LayerRenderer::onlyPlacedOrFaded(const Layer& layer)
 {
-    for (const auto& e : layer.m_animations) {
-        if (e.stopped || layer.holdsItsOwnValue(*e.animation))
-            continue;
-        const auto* property = dynamic_cast<const PropertyAnimation*>(e.animation.get());
-        if (!property)
-            return false;
-        std::string_view path = property->keyPath();
-        if (!isUnder(path, "position") && !isUnder(path, "transform") && !isUnder(path, "anchorPoint")
-            && !isUnder(path, "zPosition") && !isUnder(path, "opacity"))
-            return false;
-    }
-    return true;
+    return !anyRunningAnimation(layer, [](std::string_view path) {
+        return !places(path) && !isUnder(path, "zPosition") && !isUnder(path, "opacity");
+    });
 }
 
 // The shadow of a layer whose body is pictures alone (its own and its

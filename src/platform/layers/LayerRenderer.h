@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace zx {
@@ -128,6 +129,7 @@ private:
     static void clipOutOpaqueBody(Layer& layer, cairo_t* cr);
     static void layBoundsShadow(cairo_t* cr, int width, int height, int pad, double sigma);
     CairoSurface keptShapeShadowAlpha(Layer& layer, double mediaTime, const Rect& area, int pad, double sigma);
+    static bool anyRunningAnimation(const Layer& layer, bool (*accepts)(std::string_view keyPath));
     static bool onlyPlacedOrFaded(const Layer& layer);
     static bool placedByAnimation(const Layer& layer);
     CairoSurface keptShadowAlpha(Layer& layer, double mediaTime, double sigma);
