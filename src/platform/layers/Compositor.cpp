@@ -163,9 +163,11 @@ std::vector<DeviceBox> Compositor::collectDamage(double scale, const DeviceBox& 
     bool moves = false;
     m_nextMotion.reset();
     std::vector<DeviceBox> whole;
+    m_covers.clear();
     for (auto* root : roots) {
         auto found = m_damage.collect(*root, scale, area, m_frameTime);
         boxes.insert(boxes.end(), found.boxes.begin(), found.boxes.end());
+        m_covers.insert(m_covers.end(), found.covers.begin(), found.covers.end());
         whole.insert(whole.end(), found.whole.begin(), found.whole.end());
         moves = moves || found.moves;
         if (found.nextChange)
@@ -218,13 +220,27 @@ void Compositor::drawDamage(
         cairo_rectangle(cr, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
     cairo_clip(cr);
     // Where the first window paints its own opaque background before
-    // anything else, that replaces the last frame's pixels whatever they are.
+    // anything else, or any layer paints opaque all over a box, that
+    // replaces the last frame's pixels whatever they are.
     auto opaque = openingCover();
-    if (!std::all_of(boxes.begin(), boxes.end(), [&](const DeviceBox& box) { return opaque.contains(box); })) {
+    std::vector<DeviceBox> uncovered;
+    for (const auto& box : boxes) {
+        if (!opaque.contains(box)
+            && std::none_of(m_covers.begin(), m_covers.end(), [&](const DeviceBox& c) { return c.contains(box); }))
+            uncovered.push_back(box);
+    }
+    if (!uncovered.empty()) {
+        cairo_save(cr);
+        if (uncovered.size() < boxes.size()) {
+            cairo_new_path(cr);
+            for (const auto& box : uncovered)
+                cairo_rectangle(cr, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+            cairo_clip(cr);
+        }
         cairo_set_source_rgb(cr, 0, 0, 0);
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         cairo_paint(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        cairo_restore(cr);
     }
     cairo_set_matrix(cr, &user);
     // Pictures are made and judged for the whole target, not for the boxes

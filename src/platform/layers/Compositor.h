@@ -149,6 +149,7 @@ private:
     double m_damageScale { 0 };
     DeviceBox m_damageArea;
     std::vector<DeviceBox> m_pending; // found by needsRedraw, not drawn yet
+    std::vector<DeviceBox> m_covers; // painted opaque all over, as last found
     Roots m_roots;
     std::vector<const void*> m_drawnRoots; // the roots as last collected
     double m_memoryReturnedAt { -1e9 }; // steady seconds

@@ -814,12 +814,14 @@ TEST_F(RetainedFixture, APictureIsLeftOutUnderAnOpaquePartPaintedLaterAndEveryFr
         { "moved between pixels", [&] { face->setCenter(face->center() + Point(0.25, 0.5)); }, true },
         { "faded", [&] { face->setAlpha(0.5); }, false },
         { "shown again", [&] { face->setAlpha(1); }, true },
+        // (The shadow is drawn under the face, which still covers what lies
+        // under both.)
         { "shadowed",
             [&] {
                 face->layer().setShadowOpacity(0.8);
                 face->layer().setShadowRadius(6);
             },
-            false },
+            true },
         { "hidden", [&] { face->setHidden(true); }, false },
         { "back",
             [&] {
@@ -1205,6 +1207,21 @@ int largestOpaqueDifference(const ImagePtr& a, const ImagePtr& b)
     return worst;
 }
 
+// Fills its bounds with stripes moved by an offset.
+class Stripes : public View {
+public:
+    using View::View;
+    double offset { 0 };
+
+protected:
+    void drawRect(const Rect&) override
+    {
+        currentContext()->fillRect(bounds(), Color::fromHex(0x6080A0));
+        for (double x = offset - 40; x < bounds().width(); x += 20)
+            currentContext()->fillRect(Rect(x, 0, 7.5, bounds().height()), Color::fromHex(0xC0D0E0));
+    }
+};
+
 } // namespace
 
 // Frames drawn only where damaged, with every tree outside the damage passed
@@ -1300,6 +1317,25 @@ TEST(DamagedFrames, MatchAFullRedrawOnPhoneAndPadAtOneAndTwoPixelsAPoint)
             step.change();
             matches(damagedFrame());
         }
+        // A view that says it is opaque, drawn anew on every frame (as a map
+        // is while it pans) inside a clear one over the still dial: the kept
+        // picture under it is left out there, and every frame still matches.
+        auto holder = View::create(Rect(0, 30, screen.width(), screen.height() - 30));
+        auto canvas = std::make_shared<Stripes>(Rect(0.5, 10, screen.width() - 20, screen.height() - 60));
+        canvas->setOpaque(true);
+        holder->addSubview(canvas);
+        window->addSubview(holder);
+        for (int i = 0; i < 5; ++i) {
+            SCOPED_TRACE(std::string("stripes at ") + std::to_string(i));
+            canvas->offset = 3 * i;
+            canvas->setNeedsDisplay();
+            matches(damagedFrame());
+            if (c.keepsPictures && i > 1) {
+                EXPECT_GT(damaged.lastFrameStats().coveredPixels, 0);
+            }
+        }
+        holder->removeFromSuperview();
+        matches(damagedFrame());
         // The hour hand turns frame by frame; the numerals far from it are
         // not visited.
         auto turn = BasicAnimation::animating(TransformPart::Rotation);

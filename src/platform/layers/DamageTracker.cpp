@@ -214,7 +214,10 @@ DamageTracker::Result DamageTracker::collect(Layer& root, double scale, const De
             }
         }
     }
-    return { simplify(std::move(m_damage)), m_moves, m_nextChange, std::move(whole) };
+    std::vector<DeviceBox> covers;
+    for (const auto& cover : m_covers)
+        covers.push_back(cover.first);
+    return { simplify(std::move(m_damage)), m_moves, m_nextChange, std::move(whole), std::move(covers) };
 }
 
 // Each visit answers the device box of the layer's whole tree as drawn now,

@@ -41,6 +41,9 @@ public:
         // LayerRenderer::cutsCleanly): cut, it would not come out as drawn
         // whole. Those hidden under something opaque drawn later are left out.
         std::vector<DeviceBox> whole;
+        // Boxes the tree paints opaque, each all over (in no order): a box
+        // inside one shows nothing drawn before the frame's layers.
+        std::vector<DeviceBox> covers;
     };
     // Walks the tree of a window's root layer as presented at the media
     // time, drawn at `scale` device pixels per point into `area`.

@@ -188,6 +188,30 @@ namespace {
     // clip of its turned rectangle is rasterized. Answers false, drawing
     // nothing, otherwise.
     // Neither turned nor slanted (but for what rounding leaves of a half turn).
+    // Adds to boxes that do not overlap the part of a box none of them
+    // holds yet (those from `from` on), as boxes that do not overlap either.
+    void addDisjoint(std::vector<DeviceBox>& boxes, const DeviceBox& box, size_t from = 0)
+    {
+        if (box.isEmpty())
+            return;
+        for (size_t i = from; i < boxes.size(); ++i) {
+            const DeviceBox held = boxes[i];
+            if (!held.intersects(box))
+                continue;
+            if (held.contains(box))
+                return;
+            // Above, below, left and right of the box held.
+            int top = std::max(box.y0, held.y0), bottom = std::min(box.y1, held.y1);
+            const DeviceBox pieces[] = { { box.x0, box.y0, box.x1, top }, { box.x0, bottom, box.x1, box.y1 },
+                { box.x0, top, std::min(box.x1, held.x0), bottom },
+                { std::max(box.x0, held.x1), top, box.x1, bottom } };
+            for (const auto& piece : pieces)
+                addDisjoint(boxes, piece, i + 1);
+            return;
+        }
+        boxes.push_back(box);
+    }
+
     bool uprightPlacement(const AffineTransform& t)
     {
         return std::fabs(t.b) < 1e-9 && std::fabs(t.c) < 1e-9;
@@ -984,26 +1008,74 @@ LayerCache::Id LayerRenderer::idOf(Layer& layer, const Run& run)
     return LayerCache::Id { &layer, run.withBody ? static_cast<const void*>(&layer) : run.subs.front() };
 }
 
-// Where the layer drawn next, alone, will paint opaque pixels from the
-// picture of its first run before drawing anything else: a layer placed
-// plainly (shown, at full opacity, without a mask, shadow or animation of its
-// own) whose tree moves, so that it is drawn in runs. The run painted before
-// it need not be painted there.
-std::vector<LayerCache::Box> LayerRenderer::coverOfNext(Layer& next, cairo_t* cr)
+// Where the layer drawn next, alone, will paint opaque pixels over what was
+// painted before it: a layer placed plainly (shown, at full opacity, without
+// a mask or animation of its own) paints them where the picture of its first
+// run (or of its whole tree) is opaque, where its own background or opaque drawing fills
+// its bounds, and where the layers of its tree drawn alone after that do
+// (within its bounds when it clips to them). The run painted before it need
+// not be painted there.
+std::vector<LayerCache::Box> LayerRenderer::coverOfNext(Layer& next, cairo_t* cr, double mediaTime)
 {
-    bool plain = next.m_treeMoves && !next.isHidden() && next.opacity() >= 1 && !next.mask() && !next.hasAnimations()
-        && !(next.shadowOpacity() > 0 && next.shadowColor().a > 0) && !next.drawsOntoBackdrop() && &next != m_unfaded;
-    if (!plain || !caching())
+    if (!caching())
         return {};
-    auto runs = runsOf(next);
-    const Run& first = runs.front();
-    if (!first.kept())
-        return {};
-    cairo_save(cr);
-    concat(cr, next.transformToSuperlayer());
-    auto cover = m_cache->coverOf(cr, idOf(next, first), membersOf(next, first));
-    cairo_restore(cr);
+    auto extents = GraphicsContext::clipExtentsOnDevice(cr);
+    std::vector<LayerCache::Box> cover;
+    coverOf(next, cr, mediaTime, DeviceBox::enclosing(extents.x0, extents.y0, extents.x1, extents.y1), cover);
     return cover;
+}
+
+void LayerRenderer::coverOf(
+    Layer& layer, cairo_t* cr, double mediaTime, const DeviceBox& within, std::vector<LayerCache::Box>& cover)
+{
+    // (A shadow is drawn before the layer, under what covers.)
+    bool plain = !layer.isHidden() && layer.opacity() >= 1 && !layer.mask() && !layer.hasAnimations()
+        && !layer.drawsOntoBackdrop() && &layer != m_unfaded && !layer.activeTransition(mediaTime);
+    if (!plain || within.isEmpty())
+        return;
+    cairo_save(cr);
+    concat(cr, layer.transformToSuperlayer());
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    bool straight = m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0;
+    Rect b = layer.bounds();
+    // Where the layer lies on whole device pixels (one pixel in from its
+    // edges, which a picture painted between pixels leaves partly clear).
+    DeviceBox inner;
+    if (straight) {
+        double x0 = b.minX(), y0 = b.minY(), x1 = b.maxX(), y1 = b.maxY();
+        cairo_user_to_device(cr, &x0, &y0);
+        cairo_user_to_device(cr, &x1, &y1);
+        inner = DeviceBox::inside(x0 + 1, y0 + 1, x1 - 1, y1 - 1).intersected(within);
+    }
+    bool filled = (layer.backgroundColor().a >= 1 || layer.isOpaque()) && layer.cornerRadius() <= 0;
+    if (filled)
+        addDisjoint(cover, inner);
+    auto add = [&](const std::vector<LayerCache::Box>& boxes) {
+        for (const auto& box : boxes)
+            addDisjoint(cover, box.intersected(within));
+    };
+    // As renderLayer and renderBody draw it: in runs, or painted whole from
+    // its picture.
+    if (layer.m_treeMoves || changedLately(layer.treeVersion())) {
+        auto runs = runsOf(layer);
+        if (runs.front().kept())
+            add(m_cache->coverOf(cr, idOf(layer, runs.front()), membersOf(layer, runs.front())));
+        // Its tree is drawn inside its bounds when it clips to them.
+        bool clipsPlainly = !layer.masksToBounds() || (straight && layer.cornerRadius() <= 0);
+        if (clipsPlainly) {
+            DeviceBox inside = layer.masksToBounds() ? inner : within;
+            cairo_save(cr);
+            snapScrolledSublayers(layer, cr);
+            for (const auto& run : runs)
+                if (run.alone)
+                    coverOf(*run.subs.front(), cr, mediaTime, inside, cover);
+            cairo_restore(cr);
+        }
+    } else {
+        add(m_cache->coverOf(cr, LayerCache::Id { &layer, nullptr }, { { &layer, layer.treeVersion() } }));
+    }
+    cairo_restore(cr);
 }
 
 // A layer with something moving in its tree: what moves (or changed lately)
@@ -1048,9 +1120,19 @@ void LayerRenderer::renderBodyInRuns(Layer& layer, cairo_t* cr, double mediaTime
             draw(cr);
             continue;
         }
+        // What the layers drawn alone after the run paint opaque.
         LayerCache::Cover coveredLater;
-        if (i + 1 < runs.size() && runs[i + 1].alone && !layer.masksToBounds() && layer.bounds().origin == Point())
-            coveredLater = [&, next = runs[i + 1].subs.front()] { return coverOfNext(*next, cr); };
+        if (i + 1 < runs.size() && !layer.masksToBounds() && layer.bounds().origin == Point())
+            coveredLater = [&, i] {
+                std::vector<LayerCache::Box> cover;
+                for (size_t j = i + 1; j < runs.size(); ++j) {
+                    if (runs[j].alone) {
+                        for (const auto& box : coverOfNext(*runs[j].subs.front(), cr, mediaTime))
+                            addDisjoint(cover, box);
+                    }
+                }
+                return cover;
+            };
         if (!m_cache->paint(cr, idOf(layer, run), membersOf(layer, run), draw, 1, coveredLater))
             draw(cr);
     }

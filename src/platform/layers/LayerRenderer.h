@@ -110,7 +110,11 @@ private:
     std::vector<Run> runsOf(Layer& layer) const;
     static LayerCache::Members membersOf(Layer& layer, const Run& run);
     static LayerCache::Id idOf(Layer& layer, const Run& run);
-    std::vector<LayerCache::Box> coverOfNext(Layer& next, cairo_t* cr);
+    std::vector<LayerCache::Box> coverOfNext(Layer& next, cairo_t* cr, double mediaTime);
+    // Adds to cover where the layer, drawn now onto cr, paints opaque pixels
+    // within a device box.
+    void coverOf(
+        Layer& layer, cairo_t* cr, double mediaTime, const DeviceBox& within, std::vector<LayerCache::Box>& cover);
     void renderBodyInRuns(Layer& layer, cairo_t* cr, double mediaTime);
     void drawOwnContent(Layer& layer, cairo_t* cr, double mediaTime);
     // Notes a layer drawing itself, in cr's user space (its own).

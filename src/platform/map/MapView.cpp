@@ -258,8 +258,18 @@ void MapView::applyCamera(MapPoint center, double zoomScale)
 {
     m_zoomScale = clampZoomScale(zoomScale);
     m_center = clampCenter(center, m_zoomScale);
+    updateOpaque();
     setNeedsDisplay();
     setNeedsLayout();
+}
+
+// The base map fills every pixel of the view when it is drawn at all and the
+// world is as tall as the view at least: what lies under the map is hidden.
+void MapView::updateOpaque()
+{
+    bool replaced = std::any_of(m_overlays.begin(), m_overlays.end(),
+        [](const OverlayEntry& entry) { return entry.renderer && entry.overlay->canReplaceMapContent(); });
+    setOpaque(!replaced && kMapWorldSize * m_zoomScale >= bounds().height());
 }
 
 void MapView::setFrame(const Rect& frame)
@@ -714,6 +724,7 @@ void MapView::addOverlay(std::shared_ptr<MapOverlay> overlay, OverlayLevel level
         watchRenderer(*entry.renderer);
     m_overlays.insert(position, std::move(entry));
     arrangeOverlayViews();
+    updateOpaque();
     setNeedsDisplay();
 }
 
@@ -750,6 +761,7 @@ void MapView::removeOverlay(const std::shared_ptr<MapOverlay>& overlay)
     if (it->view)
         it->view->removeFromSuperview();
     m_overlays.erase(it);
+    updateOpaque();
     setNeedsDisplay();
 }
 

@@ -149,6 +149,7 @@ private:
     // (the path's end), or in steps along the path (t from 0 to 1, eased).
     void changeCamera(bool animated, std::function<Camera(double t)> path);
     void applyCamera(MapPoint center, double zoomScale);
+    void updateOpaque();
     double clampZoomScale(double zoomScale) const;
     MapPoint clampCenter(MapPoint center, double zoomScale) const;
     Point pointForMapPoint(const MapPoint& point) const;
