@@ -1,12 +1,18 @@
 #include "platform/map/MapMultiPoint.h"
+#include "platform/map/MapTestSupport.h"
 #include "platform/map/MapTiles.h"
 #include "platform/map/OfflineBaseMap.h"
 #include "platform/map/PolygonRenderer.h"
 
+#include <platform/gfx/CairoHandles.h>
+
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 using namespace zx;
 
@@ -73,6 +79,120 @@ TEST(OfflineBaseMapTest, TheWholeWorldShowsLandSeaAndGraticule)
     EXPECT_TRUE(OfflineBaseMap::isLand({ 48.85, 2.35 }));
     EXPECT_TRUE(OfflineBaseMap::isLand({ 40.7, -100 }));
     EXPECT_FALSE(OfflineBaseMap::isLand({ 35, -40 }));
+}
+
+// Tiles painted from the pictures kept of them show what drawing them shows,
+// pixel for pixel, where the map lies between device pixels too, and after
+// a pan by whole pixels. Tiles are clipped as a map view clips them: each to
+// its whole device pixels.
+TEST(OfflineBaseMapTest, KeptTilesShowWhatDrawingThemShows)
+{
+    struct Case {
+        const char* what;
+        LocationCoordinate2D at;
+        int zoomLevel;
+        double deviceScale;
+        double offGrid; // device pixels
+    };
+    const Case cases[] = {
+        { "a coast", { 30, -81 }, 6, 1, 0.37 },
+        { "a coast at two pixels a point", { 30, -81 }, 6, 2, 0.5 },
+        { "the world", { 0, 0 }, 0, 1, 0 },
+        { "the date line", { 66, 180 }, 5, 1.5, 0.25 },
+        { "close in", { 25, -80 }, 11, 2, 0.71 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        double zoomScale = MapTiles::kTileSize * (1 << c.zoomLevel) / kMapWorldSize;
+        double perPixel = 1 / (zoomScale * c.deviceScale); // map points
+        double tile = MapTiles::kTileSize / zoomScale;
+        MapPoint centre = mapPointForCoordinate(c.at);
+        MapPoint origin { centre.x - tile * 1.37, std::max(0.0, centre.y - tile * 1.61) };
+        int pixels = int(std::lround(MapTiles::kTileSize * 3 * c.deviceScale));
+        OfflineBaseMapTiles kept;
+        kept.setPixelBudget(int64_t(pixels) * pixels * 4);
+        // The map moved `pan` device pixels west, its tiles drawn or painted
+        // from their pictures.
+        auto frame = [&](int pan, bool fromPictures) {
+            CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels, pixels));
+            {
+                GraphicsContext context(surface.get(), c.deviceScale);
+                cairo_t* cr = context.cairo();
+                cairo_identity_matrix(cr);
+                cairo_translate(cr, c.offGrid - pan, c.offGrid);
+                cairo_scale(cr, zoomScale * c.deviceScale, zoomScale * c.deviceScale);
+                cairo_translate(cr, -origin.x, -origin.y);
+                MapRect visible = mapRectMake(
+                    origin.x + (pan - c.offGrid) * perPixel, origin.y, pixels * perPixel, pixels * perPixel);
+                for (const auto& t : MapTiles::tilesForMapRect(visible, zoomScale)) {
+                    double offset = std::floor(t.minX() / kMapWorldSize) * kMapWorldSize;
+                    MapRect shifted = t.offsetBy(-offset, 0);
+                    context.save();
+                    context.translate(offset, 0);
+                    double x0 = shifted.minX(), y0 = shifted.minY(), x1 = shifted.maxX(), y1 = shifted.maxY();
+                    cairo_user_to_device(cr, &x0, &y0);
+                    cairo_user_to_device(cr, &x1, &y1);
+                    cairo_save(cr);
+                    cairo_identity_matrix(cr);
+                    cairo_rectangle(cr, std::round(x0), std::round(y0), std::round(x1) - std::round(x0),
+                        std::round(y1) - std::round(y0));
+                    cairo_restore(cr);
+                    cairo_clip(cr);
+                    if (fromPictures)
+                        kept.drawTile(shifted, zoomScale, context);
+                    else
+                        OfflineBaseMap::drawMapRect(shifted, zoomScale, context);
+                    context.restore();
+                }
+            }
+            cairo_surface_flush(surface.get());
+            auto* data = cairo_image_surface_get_data(surface.get());
+            return std::vector<uint8_t>(data, data + size_t(cairo_image_surface_get_stride(surface.get())) * pixels);
+        };
+        // Pixels apart by more than the map tests allow (a unit or few of
+        // antialiasing along the coast, where cairo rounds a clipped outline
+        // otherwise, is allowed).
+        auto unlike = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+            if (a.size() != b.size())
+                return a.size() + b.size();
+            size_t count = 0;
+            for (size_t i = 0; i + 4 <= a.size(); i += 4) {
+                uint32_t p, q;
+                std::memcpy(&p, &a[i], 4);
+                std::memcpy(&q, &b[i], 4);
+                count += !maptest::near(Color::fromHexARGB(p), Color::fromHexARGB(q));
+            }
+            return count;
+        };
+        auto drawn = frame(0, false);
+        // Seen once, then kept, then painted after a pan.
+        EXPECT_EQ(unlike(frame(0, true), drawn), 0u);
+        EXPECT_EQ(unlike(frame(0, true), drawn), 0u);
+        EXPECT_GT(kept.count(), 0u);
+        for (int pan : { 7, 300 }) {
+            SCOPED_TRACE(pan);
+            frame(pan, true);
+            EXPECT_EQ(unlike(frame(pan, true), frame(pan, false)), 0u);
+        }
+    }
+    // Past the budget, the pictures drawn least recently go.
+    OfflineBaseMapTiles kept;
+    kept.setPixelBudget(256 * 256 * 2);
+    double zoomScale = MapTiles::kTileSize * 4 / kMapWorldSize;
+    CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 256, 256));
+    GraphicsContext context(surface.get());
+    context.scale(zoomScale, zoomScale);
+    for (int i = 0; i < 3; ++i) {
+        MapRect t = MapTiles::tilesForMapRect(mapRectMake(kMapWorldSize / 4 * i, 0, 1, 1), zoomScale).front();
+        context.save();
+        context.translate(-t.minX(), -t.minY());
+        kept.drawTile(t, zoomScale, context);
+        kept.drawTile(t, zoomScale, context);
+        context.restore();
+    }
+    EXPECT_EQ(kept.count(), 2u);
+    kept.clear();
+    EXPECT_EQ(kept.count(), 0u);
 }
 
 TEST(OfflineBaseMapTest, GraticuleSpacingFollowsTheZoom)

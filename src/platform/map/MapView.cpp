@@ -823,7 +823,7 @@ void MapView::drawBaseMap(GraphicsContext& context, const MapRect& tile)
 {
     // The offline map shows wherever a server tile has not arrived (yet).
     if (m_mapType == MapType::Standard) {
-        OfflineBaseMap::drawMapRect(tile, m_zoomScale, context);
+        m_offlineTiles.drawTile(tile, m_zoomScale, context);
         if (auto* tiles = tilesFor(MapType::Standard))
             tiles->drawMapRect(tile, m_zoomScale, context);
         return;
@@ -934,6 +934,14 @@ void MapView::drawRect(const Rect&)
         if (entry.view)
             entry.renderer->setAlpha(entry.view->alpha());
     }
+    // The offline map's tiles in view and a ring of them around it are kept
+    // (at the device pixels drawn to).
+    cairo_matrix_t device;
+    cairo_get_matrix(context->cairo(), &device);
+    double pixelsPerPoint = std::max(std::hypot(device.xx, device.yx), 1.0);
+    double tilePixels = MapTiles::kTileSize * pixelsPerPoint;
+    m_offlineTiles.setPixelBudget(int64_t(
+        (bounds().width() * pixelsPerPoint + 2 * tilePixels) * (bounds().height() * pixelsPerPoint + 2 * tilePixels)));
     context->save();
     context->clipToRect(bounds());
     context->translate(bounds().minX(), bounds().minY());
@@ -948,6 +956,14 @@ void MapView::drawRect(const Rect&)
     }
     drawWorkerTiles(*context, tiles);
     context->restore();
+}
+
+void MapView::didMoveToWindow()
+{
+    View::didMoveToWindow();
+    // Off screen the kept tiles only hold memory.
+    if (!window())
+        m_offlineTiles.clear();
 }
 
 // Gestures -------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "platform/map/CalloutView.h"
 #include "platform/map/MapOverlay.h"
 #include "platform/map/MapViewDelegate.h"
+#include "platform/map/OfflineBaseMap.h"
 #include "platform/map/OverlayRenderer.h"
 #include "platform/map/OverlayView.h"
 #include "platform/map/TileBaseMap.h"
@@ -128,6 +129,7 @@ public:
 
 protected:
     void drawRect(const Rect& rect) override;
+    void didMoveToWindow() override;
     void layoutSubviews() override;
     void setFrame(const Rect& frame) override;
     void setBounds(const Rect& bounds) override;
@@ -200,6 +202,7 @@ private:
     std::shared_ptr<UserLocation> m_userLocation { std::make_shared<UserLocation>() };
     std::unique_ptr<LocationManager> m_locationManager;
     std::map<MapType, std::unique_ptr<TileBaseMap>> m_tiles;
+    OfflineBaseMapTiles m_offlineTiles;
     std::shared_ptr<CalloutView> m_callout;
     AnnotationView* m_calloutOwner { nullptr };
     bool m_spreadsCrowded { false };

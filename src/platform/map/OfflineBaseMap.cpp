@@ -2,6 +2,7 @@
 
 #include <platform/gfx/Path.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -172,6 +173,122 @@ void OfflineBaseMap::drawGraticule(
         context.strokeLine({ mapRect.minX(), y }, { mapRect.maxX(), y });
     }
     context.restore();
+}
+
+namespace {
+
+    // A tile's picture is drawn where the tile falls between device pixels
+    // to this fraction of a pixel, far finer than the 256 steps a pixel's
+    // edges are drawn at, so that it lies where the tile drawn would. (Its
+    // antialiased coast may still come out a few units apart: cairo cuts
+    // the outline at the edges of what it draws on.)
+    constexpr double kPhaseSteps = double(1 << 20);
+    // Larger tiles are drawn as they are.
+    constexpr int kLargestPicture = 2048;
+
+} // namespace
+
+void OfflineBaseMapTiles::drawTile(const MapRect& tile, double zoomScale, GraphicsContext& context)
+{
+    cairo_t* cr = context.cairo();
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    double x0 = tile.minX(), y0 = tile.minY(), x1 = tile.maxX(), y1 = tile.maxY();
+    cairo_user_to_device(cr, &x0, &y0);
+    cairo_user_to_device(cr, &x1, &y1);
+    double left = std::round(x0), top = std::round(y0);
+    int width = int(std::round(x1) - left), height = int(std::round(y1) - top);
+    bool upright = m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0;
+    if (m_budget <= 0 || !upright || width <= 0 || height <= 0 || width > kLargestPicture || height > kLargestPicture) {
+        OfflineBaseMap::drawMapRect(tile, zoomScale, context);
+        return;
+    }
+    // (The grid's tiles are found by adding up their widths: by their places
+    // on it, the same tile is known again whatever rounding gave it.)
+    Key key { m.xx, m.yy, std::llround(tile.minX() / tile.width()), std::llround(tile.minY() / tile.height()),
+        std::llround((m.x0 - left) * kPhaseSteps), std::llround((m.y0 - top) * kPhaseSteps) };
+    // A tile is drawn as it is the first time it lands so (a zoom lands it
+    // anew on every frame), and kept from the next time on.
+    auto found = m_pictures.find(key);
+    if (found == m_pictures.end()) {
+        m_pictures.emplace(key, Picture { nullptr, 0, ++m_draws });
+        OfflineBaseMap::drawMapRect(tile, zoomScale, context);
+        forgetUnkept();
+        return;
+    }
+    Picture& kept = found->second;
+    kept.used = ++m_draws;
+    if (!kept.surface) {
+        // Opaque all over: the sea is drawn under everything.
+        CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
+        {
+            GraphicsContext picture(surface.get(), context.baseScale());
+            cairo_matrix_t placed = m;
+            placed.x0 = double(key.phaseX) / kPhaseSteps;
+            placed.y0 = double(key.phaseY) / kPhaseSteps;
+            cairo_set_matrix(picture.cairo(), &placed);
+            OfflineBaseMap::drawMapRect(tile, zoomScale, picture);
+        }
+        cairo_surface_flush(surface.get());
+        kept.surface = std::move(surface);
+        kept.pixels = int64_t(width) * height;
+        m_pixels += kept.pixels;
+    }
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, kept.surface.get(), left, top);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    keepWithinBudget();
+}
+
+// Tiles seen once are remembered for a few screenfuls of tiles.
+void OfflineBaseMapTiles::forgetUnkept()
+{
+    constexpr size_t kSeenTiles = 256;
+    if (m_pictures.size() <= kSeenTiles + 64)
+        return;
+    std::vector<std::pair<uint64_t, Key>> seen;
+    for (const auto& [key, picture] : m_pictures)
+        if (!picture.surface)
+            seen.emplace_back(picture.used, key);
+    if (seen.size() <= kSeenTiles)
+        return;
+    std::sort(seen.begin(), seen.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i + kSeenTiles < seen.size(); ++i)
+        m_pictures.erase(seen[i].second);
+}
+
+void OfflineBaseMapTiles::setPixelBudget(int64_t pixels)
+{
+    m_budget = pixels;
+    keepWithinBudget();
+}
+
+void OfflineBaseMapTiles::keepWithinBudget()
+{
+    while (m_pixels > std::max<int64_t>(m_budget, 0)) {
+        auto oldest = m_pictures.end();
+        for (auto it = m_pictures.begin(); it != m_pictures.end(); ++it)
+            if (it->second.surface && (oldest == m_pictures.end() || it->second.used < oldest->second.used))
+                oldest = it;
+        if (oldest == m_pictures.end())
+            break;
+        m_pixels -= oldest->second.pixels;
+        m_pictures.erase(oldest);
+    }
+}
+
+std::size_t OfflineBaseMapTiles::count() const
+{
+    return std::count_if(
+        m_pictures.begin(), m_pictures.end(), [](const auto& kept) { return bool(kept.second.surface); });
+}
+
+void OfflineBaseMapTiles::clear()
+{
+    m_pictures.clear();
+    m_pixels = 0;
 }
 
 } // namespace zx
