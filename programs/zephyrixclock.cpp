@@ -355,6 +355,8 @@ int runWindow(zx::Application& application, ZephyrixClockAppDelegate& delegate)
 std::shared_ptr<ZephyrixClockAppDelegate> launchApplication(const Arguments& arguments, bool headless)
 {
     cfgService::sharedCfgService()->loadPrefs();
+    // A save (a page move keeps the place shown) must not hold up the next frame.
+    cfgService::sharedCfgService()->setSavesInBackground(true);
     bool firstRun = !zx::FileUtil::exists(cfgService::sharedCfgService()->prefsFilePath());
     auto& application = zx::Application::shared();
     // A picture written to a file is no use of the application: it counts no

@@ -514,6 +514,8 @@ void ZephyrixClockAppDelegate::applicationWillTerminate(zx::Application&)
         // A desktop program ends when its window closes: what the user changed
         // since the last save must not be lost with it.
         m_services.settings->savePrefs();
+        // Saves are written on a worker: every one made lands before the end.
+        m_services.settings->flushSaves();
     });
 }
 

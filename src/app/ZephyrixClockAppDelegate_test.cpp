@@ -217,6 +217,24 @@ TEST_F(AppDelegateTest, EnteringTheBackgroundStopsTheScreen)
     EXPECT_EQ(zx::Application::shared().backgroundTaskCount(), 0u);
 }
 
+// The program ends while its saves are written by a worker: the last change
+// is in the file when the end has run.
+TEST_F(AppDelegateTest, EndingWritesTheSavesStillOnTheirWay)
+{
+    auto& delegate = launch();
+    m_settings->setSavesInBackground(true);
+    m_settings->setClockMode(3);
+    m_settings->savePrefs();
+    m_settings->setTempUnits(2);
+    delegate.applicationWillTerminate(zx::Application::shared());
+    cfgService::Environment environment;
+    environment.prefsFilePath = m_settings->prefsFilePath();
+    environment.noGroup = true;
+    cfgService written(environment);
+    EXPECT_EQ(written.getClockMode(), 3);
+    EXPECT_EQ(written.getTempUnits(), 2);
+}
+
 // ---- Background fetch
 
 TEST_F(AppDelegateTest, AFetchReportsWhatItBrought)

@@ -13,7 +13,9 @@
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/runtime/PostTask.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/runtime/TaskSequence.h"
 #include "platform/services/WatchSession.h"
 
 #include <atomic>
@@ -133,7 +135,11 @@ cfgService::cfgService(Environment environment)
     initPrefs();
 }
 
-cfgService::~cfgService() = default;
+cfgService::~cfgService()
+{
+    // The saves on their way write from this store: they land before it goes.
+    while (!flushSaves(60)) { }
+}
 
 // ---- Creation ------------------------------------------------------------------------
 
@@ -215,6 +221,9 @@ void cfgService::loadPrefsEx(bool fromGroup)
 {
     // Before the store's lock: keeping an unreadable shared file aside writes files.
     std::optional<std::string> groupKeptAside;
+    // The group is read as the saves left it: those still on their way land first.
+    if (fromGroup && m_savesPending > 0)
+        flushSaves();
     if (fromGroup && needsReload())
         groupKeptAside = keepUnreadableGroupAside();
     std::lock_guard guard(m_pCfgAreaLock);
@@ -224,7 +233,7 @@ void cfgService::loadPrefsEx(bool fromGroup)
         initPrefs();
     // After a failed save the settings in memory are newer than the file: they
     // stay, for the next save to write.
-    if (!fromGroup && m_mapPrefs && m_prefsFileBehind) {
+    if (!fromGroup && m_mapPrefs && (m_prefsFileBehind || m_savesPending > 0)) {
         m_pCfgAreaLoaded = true;
         return;
     }
@@ -379,6 +388,7 @@ void cfgService::savePrefsEx(bool shared)
     std::optional<zx::PlistDict> prefs;
     std::uint64_t sequence = 0;
     bool listChanged = false;
+    bool background = false;
     {
         std::lock_guard guard(m_pCfgAreaLock);
         if (!m_mapPrefs)
@@ -390,24 +400,58 @@ void cfgService::savePrefsEx(bool shared)
         }
         listChanged = m_locations.m_blDirty();
         m_locations.setM_blDirty(false);
+        // Counted under the lock, so that a reload never finds a save copied
+        // but not yet counted.
+        background = prefs && m_saveQueue;
+        if (background)
+            ++m_savesPending;
     }
-    if (prefs) {
-        std::lock_guard writeGuard(m_saveWriteLock);
-        if (sequence > m_fileSaved) {
-            m_fileSaved = sequence;
-            noteFileSave(writePrefsFile(*prefs));
-        }
-        if (shared && sequence > m_groupSaved) {
-            m_groupSaved = sequence;
-            copyToGroup(*prefs);
-        }
-        if (shared && sequence > m_watchSaved && getWidgetType() == ewtApplication && watchReady()) {
-            m_watchSaved = sequence;
-            updateWCSessionUserInfo(std::move(*prefs));
-        }
+    if (background) {
+        // The queue lives as long as the store, whose destructor waits for it.
+        zx::postTask(
+            zx::kUnowned,
+            [this, prefs = std::move(*prefs), sequence, shared]() mutable {
+                writeSave(std::move(prefs), sequence, shared);
+                --m_savesPending;
+            },
+            *m_saveQueue);
+    } else if (prefs) {
+        writeSave(std::move(*prefs), sequence, shared);
     }
     if (listChanged && getWidgetType() == ewtApplication)
         runSpotlightHook();
+}
+
+void cfgService::writeSave(zx::PlistDict prefs, std::uint64_t sequence, bool shared)
+{
+    std::lock_guard writeGuard(m_saveWriteLock);
+    if (sequence > m_fileSaved) {
+        m_fileSaved = sequence;
+        noteFileSave(writePrefsFile(prefs));
+    }
+    if (shared && sequence > m_groupSaved) {
+        m_groupSaved = sequence;
+        copyToGroup(prefs);
+    }
+    if (shared && sequence > m_watchSaved && getWidgetType() == ewtApplication && watchReady()) {
+        m_watchSaved = sequence;
+        updateWCSessionUserInfo(std::move(prefs));
+    }
+}
+
+void cfgService::setSavesInBackground(bool background)
+{
+    if (background && !m_saveQueue) {
+        m_saveQueue = std::make_unique<zx::TaskSequence>("settings saves");
+    } else if (!background && m_saveQueue) {
+        flushSaves();
+        m_saveQueue.reset();
+    }
+}
+
+bool cfgService::flushSaves(double timeoutSeconds)
+{
+    return !m_saveQueue || m_saveQueue->waitUntilIdle(timeoutSeconds);
 }
 
 // 0 when written, else why not (an errno, or kPrefsFileKept).

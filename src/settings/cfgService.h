@@ -30,6 +30,7 @@
 #include <vector>
 
 namespace zx {
+class TaskSequence;
 class UserDefaults;
 class WatchSession;
 }
@@ -117,6 +118,16 @@ public:
     bool needsReload() const;
     void savePrefs();
     void savePrefsEx(bool shared);
+    // Saves made from now on copy the settings at once and write the file, the
+    // group and the watch on a worker of their own, one save after the other
+    // in the order they were made, so that the caller (the main thread) never
+    // waits for the disk. Until a write lands the settings in memory count as
+    // newer than the file. Off by default: each save then writes before it
+    // returns.
+    void setSavesInBackground(bool background);
+    // Waits until every save made so far is written; false when the real-time
+    // limit passed first. The program calls it before it ends.
+    bool flushSaves(double timeoutSeconds = 10);
     Text getPrefsAsString();
     Text loadLocationsPrefsSharedFast();
     // After a load that found the settings file unreadable (kept aside, see
@@ -526,6 +537,11 @@ private:
     std::uint64_t m_fileSaved { 0 }; // the rest guarded by m_saveWriteLock
     std::uint64_t m_groupSaved { 0 };
     std::uint64_t m_watchSaved { 0 };
+    void writeSave(zx::PlistDict prefs, std::uint64_t sequence, bool shared);
+    // The worker of saves in the background, and how many of its saves have
+    // not landed yet (while any has not, a reload keeps what is in memory).
+    std::unique_ptr<zx::TaskSequence> m_saveQueue;
+    std::atomic<int> m_savesPending { 0 };
 
     // What the saves have to tell the user, until taken.
     std::mutex m_saveNoticeLock;

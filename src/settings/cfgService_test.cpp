@@ -418,6 +418,48 @@ TEST_F(cfgServiceStore, ConcurrentSavesEndWithTheLastCopy)
     EXPECT_EQ(cfgService::Text(watchCopy->at(key).asString()), last);
 }
 
+// Saves written by a worker: two made one after the other leave the second
+// in the file, the group and the watch; a reload before they land keeps the
+// newer settings in memory; a store that goes with a save on its way writes
+// it first.
+TEST_F(cfgServiceStore, SavesInTheBackgroundLandInTheOrderMade)
+{
+    m_watch->setSupported(true);
+    m_watch->setPaired(true);
+    m_watch->setWatchAppInstalled(true);
+    const std::string key = SettingsTable::key(Setting::AdCounter);
+    auto reread = [&] {
+        auto other = makeStore();
+        other->loadPrefs();
+        return other->textForKey(key);
+    };
+    auto store = makeStore();
+    store->loadPrefs();
+    store->setSavesInBackground(true);
+    store->setIntSetting(Setting::AdCounter, 1);
+    store->savePrefs();
+    store->setIntSetting(Setting::AdCounter, 2);
+    store->savePrefs();
+    store->setNeedsReload();
+    store->loadPrefs();
+    EXPECT_EQ(store->intSetting(Setting::AdCounter), 2) << "a reload kept what is on its way to the file";
+
+    ASSERT_TRUE(store->flushSaves());
+    m_mainThread.runAll();
+    EXPECT_EQ(reread(), cfgService::Text("2"));
+    auto group = freshGroupReader()->object(key);
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->asString(), "2");
+    auto watchCopy = store->m_mapPrefsWatchOS();
+    ASSERT_TRUE(watchCopy);
+    EXPECT_EQ(watchCopy->at(key).asString(), "2");
+
+    store->setIntSetting(Setting::AdCounter, 3);
+    store->savePrefs();
+    store.reset();
+    EXPECT_EQ(reread(), cfgService::Text("3"));
+}
+
 TEST_F(cfgServiceStore, SavesRebuildTheSpotlightIndexOnlyForAChangedListInTheApplication)
 {
     int rebuilds = 0;
