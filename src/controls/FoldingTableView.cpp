@@ -262,11 +262,15 @@ void FoldingTableView::reinitializeSectionIndexReferences()
     for (int section = 0; section < realSectionCount(); ++section) {
         std::optional<std::string> key = realTitle(section);
         if (!key && m_realDelegate) {
+            // A header made only to read its tag is kept until the section
+            // shows, instead of being made anew on every reload.
             std::shared_ptr<View> header;
             if (auto* controller = headerControllerForSection(section))
                 header = controller->viewPtr();
-            else
-                header = m_realDelegate->viewForHeaderInSection(*this, section);
+            else if (auto asked = m_headersAsked.find(section); asked != m_headersAsked.end())
+                header = asked->second;
+            else if ((header = m_realDelegate->viewForHeaderInSection(*this, section)))
+                m_headersAsked[section] = header;
             if (header)
                 key = tagKey(header->tag() == 0 && section != 0 ? section : header->tag());
         }
@@ -319,7 +323,13 @@ std::shared_ptr<View> FoldingTableView::headerViewForSection(int section)
         key = *title;
     } else if (isNew) {
         controller = makeHeaderController();
-        std::shared_ptr<View> owned = m_realDelegate ? m_realDelegate->viewForHeaderInSection(*this, section) : nullptr;
+        std::shared_ptr<View> owned;
+        if (auto asked = m_headersAsked.find(section); asked != m_headersAsked.end()) {
+            owned = std::move(asked->second);
+            m_headersAsked.erase(asked);
+        } else if (m_realDelegate) {
+            owned = m_realDelegate->viewForHeaderInSection(*this, section);
+        }
         if (owned) {
             if (owned->tag() == 0 && section != 0)
                 owned->setTag(section);

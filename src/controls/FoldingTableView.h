@@ -121,6 +121,8 @@ private:
     std::map<int, std::string> m_sectionIdxToHeaderTitleMap;
     std::optional<std::vector<int>> m_headerHeightArray;
     std::map<int, std::shared_ptr<FoldingTableViewHeaderViewController>> m_mapHeaderControllers;
+    // Headers of the owner asked for to read their tags, not shown yet.
+    std::map<int, std::shared_ptr<zx::View>> m_headersAsked;
     int m_heightOfShortestCellSeen { 35 };
     int m_temporaryRowCountOverride { 0 };
     int m_temporaryRowCountOverrideSectionIdx { -1 };

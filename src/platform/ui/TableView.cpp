@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <glib.h>
+#include <utility>
 
 namespace zx {
 
@@ -578,8 +579,10 @@ void TableView::layoutHeaders()
                 if (!view)
                     continue;
                 it = views.emplace(s, view).first;
-                addSubview(view);
-                View::performWithoutAnimation([&] { view->setFrame(r); });
+                if (view->superview() != this) {
+                    addSubview(view);
+                    View::performWithoutAnimation([&] { view->setFrame(r); });
+                }
             }
             it->second->setFrame(r);
             // Only a title the table made has its label placed; a delegate's
@@ -647,12 +650,10 @@ void TableView::reloadData()
     for (auto& [ip, cell] : m_visible)
         enqueue(cell);
     m_visible.clear();
-    for (auto& [s, view] : m_headers)
-        view->removeFromSuperview();
-    for (auto& [s, view] : m_footers)
-        view->removeFromSuperview();
-    m_headers.clear();
-    m_footers.clear();
+    // A header or footer the delegate hands back again stays where it is, with
+    // its drawn pictures; only those it no longer gives leave the table.
+    auto formerHeaders = std::exchange(m_headers, {});
+    auto formerFooters = std::exchange(m_footers, {});
     m_confirming.reset();
     m_moving.reset();
     rebuildGeometry();
@@ -666,6 +667,16 @@ void TableView::reloadData()
         layoutRows();
         layoutHeaders();
     });
+    auto dropFormer = [](const std::map<int, std::shared_ptr<View>>& former,
+                          const std::map<int, std::shared_ptr<View>>& now) {
+        for (const auto& [s, view] : former) {
+            bool kept = std::any_of(now.begin(), now.end(), [&](const auto& entry) { return entry.second == view; });
+            if (!kept)
+                view->removeFromSuperview();
+        }
+    };
+    dropFormer(formerHeaders, m_headers);
+    dropFormer(formerFooters, m_footers);
     KeyboardFocus::shared().rowAfterReload(*this, focusedRow);
 }
 

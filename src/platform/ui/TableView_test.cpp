@@ -352,6 +352,39 @@ TEST_F(TableFixture, ADelegateHeaderKeepsItsOwnLayout)
     grouped->removeFromSuperview();
 }
 
+// A reload keeps in place the header views the delegate hands back again
+// (they are not taken out of the table and put back, so what they drew
+// stays), and takes out the ones it no longer gives.
+TEST_F(TableFixture, AReloadKeepsTheHeadersHandedBackAgain)
+{
+    struct CountingView : View {
+        using View::View;
+        int moves { 0 };
+        void didMoveToSuperview() override { ++moves; }
+    };
+    TitledSections sections;
+    sections.titles = { "Kept", "Made by the table" };
+    auto kept = std::make_shared<CountingView>(Rect(0, 0, 320, 40));
+    sections.customHeader = kept;
+    table->setDataSource(&sections);
+    table->setDelegate(&sections);
+    table->reloadData();
+    ASSERT_EQ(table->headerViewForSection(0), kept.get());
+    int moves = kept->moves;
+    table->reloadData();
+    host.renderFrame();
+    EXPECT_EQ(table->headerViewForSection(0), kept.get());
+    EXPECT_EQ(kept->superview(), table.get());
+    EXPECT_EQ(kept->moves, moves) << "the kept header left the table and came back";
+    EXPECT_EQ(headerText(*table, 1), "Made by the table");
+
+    auto other = View::create(Rect(0, 0, 320, 40));
+    sections.customHeader = other;
+    table->reloadData();
+    EXPECT_EQ(table->headerViewForSection(0), other.get());
+    EXPECT_EQ(kept->superview(), nullptr);
+}
+
 // The table only points at its data source and delegate; when they go first,
 // the table lets go of them instead of calling into freed memory.
 TEST_F(TableFixture, ADataSourceOrDelegateThatGoesAwayLeavesTheTable)
