@@ -21,6 +21,8 @@
 #include "app/DesktopShell.h"
 #include "app/RunningInstance.h"
 #include "app/SearchService.h"
+#include "app/SlidingRightVC.h"
+#include "app/SlidingRootVC.h"
 #include "app/ZephyrixClockAppDelegate.h"
 #include "app/ZephyrixClockViewController.h"
 #include "app/ZephyrixClockWiring.h"
@@ -45,6 +47,7 @@
 #include "platform/hosts/SdlHost.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/MemoryPressureMonitor.h"
+#include "platform/runtime/PostTask.h"
 #include "platform/runtime/ProcessSetup.h"
 #include "platform/runtime/ProgramOptions.h"
 #include "platform/runtime/RunLoop.h"
@@ -71,6 +74,9 @@ namespace {
 // log: requests in flight are cancelled at once, so only work that cannot be
 // interrupted (a file being written) is waited for.
 constexpr double kWorkersEndSeconds = 5;
+// Seconds after the window opens when the side menu makes ahead what its
+// first opening draws: past the start's own frames.
+constexpr double kSideMenuPrepareDelay = 2;
 
 // The most hours --print shows: ten days, more than any forecast holds.
 constexpr int kMostPrintedHours = 240;
@@ -346,6 +352,13 @@ int runWindow(zx::Application& application, ZephyrixClockAppDelegate& delegate)
         return zx::AccessibleObjects::Placement { placement.origin, placement.scale };
     });
     accessibility.start();
+    // The side menu's first opening is to answer its click as soon as later
+    // ones do: what the panel draws is made once the window has settled.
+    zx::postReplyAfter(zx::kUnowned, kSideMenuPrepareDelay, [&host, &delegate] {
+        auto* root = delegate.rootContainer();
+        if (auto* menu = root ? dynamic_cast<SlidingRightVC*>(root->underRightViewController()) : nullptr)
+            menu->prepareAhead(host.desktopPlacement().scale);
+    });
     int status = host.run();
     application.dispatchWillTerminate();
     return status;

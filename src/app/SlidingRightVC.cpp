@@ -27,6 +27,7 @@
 #include "settings/eclColorScheme.h"
 #include "settings/screen/cfgScreen.h"
 
+#include "platform/gfx/GraphicsContext.h"
 #include "platform/layers/BlurEffect.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/Timer.h"
@@ -174,10 +175,34 @@ void SlidingRightVC::viewWillLayoutSubviews()
 
 void SlidingRightVC::viewWillAppear(bool animated)
 {
+    m_shownOnce = true;
     commonGeosearchView::viewWillAppear(animated);
     viewWillLayoutSubviews();
     if (m_tableView)
         m_tableView->reloadData();
+}
+
+void SlidingRightVC::prepareAhead(double scale)
+{
+    auto* root = container();
+    if (!root || !root->isViewLoaded() || scale <= 0 || (isViewLoaded() && (view()->superview() || m_shownOnce)))
+        return;
+    zx::View::performWithoutAnimation([&] {
+        view()->setFrame(root->view()->bounds());
+        viewWillLayoutSubviews();
+        view()->layoutIfNeeded();
+        if (m_tableView)
+            m_tableView->reloadData();
+        view()->layoutIfNeeded();
+    });
+    if (!m_tableView)
+        return;
+    // Only the part the open panel shows: the table's strip at the right.
+    zx::Rect shown = m_tableView->frame();
+    zx::Image::render(shown.size, scale, [&](zx::GraphicsContext& context) {
+        context.translate(-shown.x(), -shown.y());
+        view()->layer().renderInContext(context);
+    });
 }
 
 // The rows are made anew in the new language; the locations' header, which

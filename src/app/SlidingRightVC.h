@@ -112,6 +112,13 @@ public:
     SlidingRootVC* container() const;
     ZephyrixClockViewController* mainScreen() const;
 
+    // Makes, while the program is idle and the panel is not shown yet, what
+    // its first opening would otherwise make on the frame that answers the
+    // input: the panel's view and rows and the pictures its views draw
+    // (backgrounds, texts, icons, blurs), drawn at `scale` pixels a point.
+    // Does nothing once the panel has been shown.
+    void prepareAhead(double scale);
+
     // ---- View controller
     void loadView() override;
     void viewDidLoad() override;
@@ -226,6 +233,7 @@ private:
     std::vector<std::weak_ptr<zx::AlertView>> m_alerts;
     std::shared_ptr<zx::Timer> m_refreshTimer;
     std::shared_ptr<zx::Timer> m_vkTimer;
+    bool m_shownOnce { false };
     std::unique_ptr<NamedObserver> m_disappearObserver;
     // Last, so that handles go empty before the rest of the object.
     zx::WeakPtrFactory<SlidingRightVC> m_weakFactory { this };

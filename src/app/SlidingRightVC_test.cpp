@@ -18,6 +18,7 @@
 #include "i18n/TranslatorSettingsBridge.h"
 
 #include "platform/foundation/Paths.h"
+#include "platform/layers/BackdropLayer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
@@ -446,6 +447,30 @@ TEST_F(SideMenuTest, TheMenuButtonAndTheStartButtonRevealThePanel)
     settle();
     EXPECT_TRUE(root->underRightShowing());
     EXPECT_NE(dynamic_cast<zx::NavigationController*>(menu->presentedViewController()), nullptr);
+}
+
+// The panel made ahead while idle opens with the header views and blurs it
+// made then; every opening keeps them, while the rows are made anew.
+TEST_F(SideMenuTest, APanelMadeAheadOpensWithTheHeadersAndBlursItMade)
+{
+    setLocations({ { "02108", "Boston" }, { "10001", "New York" } });
+    openMenu();
+    menu->prepareAhead(zx::Screen::mainScreen().scale());
+    auto* header = menu->headerView(SlidingRightVC::kSectionLocations);
+    ASSERT_NE(header, nullptr);
+    auto* row = cell(SlidingRightVC::kSectionLocations, 0);
+    ASSERT_NE(row, nullptr);
+    uint64_t blurs = zx::BackdropLayer::blursMade();
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        reveal();
+        EXPECT_EQ(menu->headerView(SlidingRightVC::kSectionLocations), header);
+        EXPECT_EQ(zx::BackdropLayer::blursMade(), blurs) << "a header's blur was made again";
+        EXPECT_NE(cell(SlidingRightVC::kSectionLocations, 0), row);
+        row = cell(SlidingRightVC::kSectionLocations, 0);
+        root->resetTopView();
+        settle();
+    }
 }
 
 TEST_F(SideMenuTest, ALanguageChosenUnderOptionsTurnsTheMenuAndEveryScreenOnTheStackAtOnce)
