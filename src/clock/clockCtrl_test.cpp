@@ -53,6 +53,7 @@ struct FakeServiceState {
     std::atomic<int> running { 0 };
     std::atomic<int> mostRunning { 0 };
     double downloadDelay { 0 };
+    std::atomic<bool> askedOnMain { false }; // a request was made on the main thread
 };
 
 class FakeService : public clockFeedService {
@@ -73,6 +74,8 @@ public:
             m_state->requests.push_back(options);
             m_state->guids.push_back(guid);
         }
+        if (zx::RunLoop::isMainThread())
+            m_state->askedOnMain = true;
         if (options == 2) {
             if (m_state->downloadDelay > 0)
                 std::this_thread::sleep_for(std::chrono::duration<double>(m_state->downloadDelay));
@@ -162,6 +165,8 @@ TEST_F(clockCtrlTest, FreshStoredCopyLoadsWithoutDownload)
     EXPECT_EQ(m_state->requests, (std::vector<int> { 1 }));
     EXPECT_EQ(clock->clock()->getSectorByIndex(2)->getTempText(), "10°C");
     EXPECT_EQ(clock->m_pstrLocationName(), std::optional<std::string>("Fixture Town"));
+    // The stored copy is read and parsed on a worker; only its forecast comes to the main thread.
+    EXPECT_FALSE(m_state->askedOnMain);
 }
 
 TEST_F(clockCtrlTest, StaleStoredCopyDownloadsAndLoadsTwice)
