@@ -497,6 +497,9 @@ int main(int argc, char** argv)
     // Current until every worker has ended below.
     zx::AppContext::Scope appContext(std::move(context));
     int status = run(*arguments);
+    // Settings saves are written on a worker: whatever way the run ended,
+    // every one made is on disk before the program goes.
+    cfgService::sharedCfgService()->flushSaves();
     // Every worker ends before the static objects go: requests in flight are
     // cancelled, and what cannot be interrupted is waited for.
     zx::WorkerGroup::stopAll(kWorkersEndSeconds);
