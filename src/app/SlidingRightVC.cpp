@@ -187,6 +187,11 @@ void SlidingRightVC::prepareAhead(double scale)
     auto* root = container();
     if (!root || !root->isViewLoaded() || scale <= 0 || (isViewLoaded() && (view()->superview() || m_shownOnce)))
         return;
+    // A small panel's first opening draws within a frame: what it would keep
+    // from now on is not worth it.
+    double pixels = root->anchorLeftRevealAmount() * root->view()->bounds().height() * scale * scale;
+    if (pixels < kPrepareAheadPixels)
+        return;
     zx::View::performWithoutAnimation([&] {
         view()->setFrame(root->view()->bounds());
         viewWillLayoutSubviews();

@@ -62,6 +62,9 @@ public:
     static constexpr int kSectionPromotion = 3;
     static constexpr double kRefreshDelay = 0.5;
     static constexpr double kHeaderHeight = 35;
+    // The device pixels of the open panel from which prepareAhead makes its
+    // pictures ahead (a phone's panel at one pixel a point has fewer).
+    static constexpr double kPrepareAheadPixels = 300000;
 
     // What the side menu reaches outside itself; tests put recording ones in.
     struct Services {
@@ -115,8 +118,10 @@ public:
     // Makes, while the program is idle and the panel is not shown yet, what
     // its first opening would otherwise make on the frame that answers the
     // input: the panel's view and rows and the pictures its views draw
-    // (backgrounds, texts, icons, blurs), drawn at `scale` pixels a point.
-    // Does nothing once the panel has been shown.
+    // (backgrounds, texts, icons, blurs), drawn at `scale` pixels a point
+    // and kept as the first opening would keep them. Does nothing
+    // once the panel has been shown, or for a panel of fewer than
+    // kPrepareAheadPixels.
     void prepareAhead(double scale);
 
     // ---- View controller

@@ -455,6 +455,10 @@ TEST_F(SideMenuTest, APanelMadeAheadOpensWithTheHeadersAndBlursItMade)
 {
     setLocations({ { "02108", "Boston" }, { "10001", "New York" } });
     openMenu();
+    // A phone's panel at one pixel a point opens within a frame as it is.
+    menu->prepareAhead(1);
+    EXPECT_EQ(menu->headerView(SlidingRightVC::kSectionLocations), nullptr);
+    ASSERT_GE(zx::Screen::mainScreen().scale(), 2);
     menu->prepareAhead(zx::Screen::mainScreen().scale());
     auto* header = menu->headerView(SlidingRightVC::kSectionLocations);
     ASSERT_NE(header, nullptr);
