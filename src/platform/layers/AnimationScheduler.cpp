@@ -2,22 +2,59 @@
 
 #include "platform/layers/Layer.h"
 
+#include "platform/base/NoDestructor.h"
+
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace zx {
 
+namespace {
+
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    constexpr double kUnknown = std::numeric_limits<double>::quiet_NaN();
+
+}
+
 AnimationScheduler& AnimationScheduler::shared()
 {
-    static AnimationScheduler scheduler;
-    return scheduler;
+    // Never destroyed: layers held by other static objects may go after it.
+    static NoDestructor<AnimationScheduler> scheduler;
+    return *scheduler;
+}
+
+AnimationScheduler::Entry* AnimationScheduler::entryOf(const Layer& layer)
+{
+    if (!layer.m_scheduled)
+        return nullptr;
+    auto it = std::find_if(m_layers.begin(), m_layers.end(), [&](const Entry& e) { return e.layer == &layer; });
+    return it == m_layers.end() ? nullptr : &*it;
 }
 
 void AnimationScheduler::add(const std::shared_ptr<Layer>& layer)
 {
-    for (const auto& known : m_layers)
-        if (known.lock() == layer)
-            return;
-    m_layers.push_back(layer);
+    if (!layer)
+        return;
+    if (auto* entry = entryOf(*layer)) {
+        entry->next = kUnknown;
+        return;
+    }
+    layer->m_scheduled = true;
+    m_layers.push_back({ layer.get(), kUnknown });
+}
+
+void AnimationScheduler::animationsChanged(Layer& layer)
+{
+    if (auto* entry = shared().entryOf(layer))
+        entry->next = kUnknown;
+}
+
+void AnimationScheduler::layerGone(Layer& layer)
+{
+    if (auto* entry = shared().entryOf(layer))
+        entry->layer = nullptr;
+    layer.m_scheduled = false;
 }
 
 void AnimationScheduler::enqueue(std::function<void()> work)
@@ -28,20 +65,45 @@ void AnimationScheduler::enqueue(std::function<void()> work)
 bool AnimationScheduler::tick()
 {
     double now = currentMediaTime();
-    // Notices may add or remove animations (and layers), so work on a copy.
-    auto layers = m_layers;
-    for (const auto& weak : layers)
-        if (auto layer = weak.lock())
-            layer->processAnimationEvents(now);
+    // What was found for another time base, or before the clock went back,
+    // is found again.
+    if (m_epoch != s_timingEpoch || now < m_lastTick)
+        for (auto& entry : m_layers)
+            entry.next = kUnknown;
+    m_epoch = s_timingEpoch;
+    m_lastTick = now;
+    // Notices may add or remove animations (and layers): layers added on the
+    // way wait for the next tick, and a layer that goes is let go of after it.
+    size_t count = m_layers.size();
+    for (size_t i = 0; i < count; ++i) {
+        // (Not known, NaN, is never later than now.)
+        if (!m_layers[i].layer || m_layers[i].next > now)
+            continue;
+        // Held while its notices run, which may let go of it.
+        auto layer = m_layers[i].layer->weak_from_this().lock();
+        if (!layer)
+            continue;
+        layer->processAnimationEvents(now);
+        if (!layer->hasAnimations()) {
+            m_layers[i].layer = nullptr;
+            layer->m_scheduled = false;
+        } else {
+            m_layers[i].next = layer->nextAnimationEvent(now).value_or(kNever);
+        }
+    }
     auto queued = std::move(m_queued);
     m_queued.clear();
     for (auto& work : queued)
         work();
-    std::erase_if(m_layers, [](const std::weak_ptr<Layer>& weak) {
-        auto layer = weak.lock();
-        return !layer || !layer->hasAnimations();
-    });
+    std::erase_if(m_layers, [](const Entry& e) { return !e.layer; });
     return hasWork();
+}
+
+double AnimationScheduler::nextOf(const Entry& entry, double mediaTime) const
+{
+    if (m_epoch == s_timingEpoch && !std::isnan(entry.next))
+        return entry.next;
+    return entry.layer->nextAnimationEvent(mediaTime).value_or(kNever);
 }
 
 std::optional<double> AnimationScheduler::nextEvent(double mediaTime) const
@@ -49,10 +111,13 @@ std::optional<double> AnimationScheduler::nextEvent(double mediaTime) const
     if (!m_queued.empty())
         return mediaTime;
     std::optional<double> next;
-    for (const auto& weak : m_layers)
-        if (auto layer = weak.lock())
-            if (auto at = layer->nextAnimationEvent(mediaTime))
-                next = std::min(next.value_or(*at), *at);
+    for (const auto& entry : m_layers) {
+        if (!entry.layer)
+            continue;
+        double at = nextOf(entry, mediaTime);
+        if (at < kNever)
+            next = std::min(next.value_or(at), at);
+    }
     return next;
 }
 

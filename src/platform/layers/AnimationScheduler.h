@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,6 +14,9 @@ class Layer;
 // Keeps the layers that carry animations and, once per frame, lets each send
 // its start and stop notices. Work that must wait for the next frame (the
 // completion of an animation block that changed nothing) is queued here too.
+// Each layer's next notice is remembered, so a frame visits only the layers
+// with a notice due: animations that run on for ever or only hold their end
+// (those of pages kept off screen) cost a frame nothing.
 class AnimationScheduler {
 public:
     static AnimationScheduler& shared();
@@ -26,9 +31,31 @@ public:
     // need no tick meanwhile: frames are the compositor's business.
     std::optional<double> nextEvent(double mediaTime) const;
 
+    // The layer's animations changed (added, taken away): its next notice is
+    // found again on the next tick.
+    static void animationsChanged(Layer& layer);
+    // The time of some layers moved against media time (a layer's begin
+    // time, speed or offset set, or a layer moved under another time):
+    // every next notice is found again.
+    static void timingChanged() { s_timingEpoch.fetch_add(1, std::memory_order_relaxed); }
+    // The layer goes: it is forgotten.
+    static void layerGone(Layer& layer);
+
 private:
-    std::vector<std::weak_ptr<Layer>> m_layers;
+    struct Entry {
+        Layer* layer { nullptr }; // nullptr once it went
+        // The media time of its next notice (infinity: none); NaN: not known.
+        double next { 0 };
+    };
+    double nextOf(const Entry& entry, double mediaTime) const;
+    Entry* entryOf(const Layer& layer);
+
+    std::vector<Entry> m_layers;
     std::vector<std::function<void()>> m_queued;
+    uint64_t m_epoch { 0 };
+    double m_lastTick { 0 };
+    // (Layers drawn for a moment on another thread may go there.)
+    static inline std::atomic<uint64_t> s_timingEpoch { 0 };
 };
 
 }

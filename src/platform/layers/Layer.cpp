@@ -15,6 +15,7 @@
 #include "platform/gfx/GraphicsContext.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <string_view>
@@ -28,6 +29,14 @@ namespace {
     uint64_t s_changeCount = 0;
     void (*s_changeObserver)() = nullptr;
     uint64_t s_version = 0;
+    // Layers whose time runs otherwise than their superlayer's: while there
+    // are none, a layer moved to another superlayer keeps its time.
+    std::atomic<int> s_retimedLayers { 0 };
+
+    bool isPlainTiming(const MediaTiming& timing)
+    {
+        return timing.beginTime == 0 && timing.speed == 1 && timing.timeOffset == 0;
+    }
 
     // A 2-D transform as translation, rotation and scale, so that animations
     // can change one part and keep the others.
@@ -113,6 +122,13 @@ Layer::Layer()
 
 Layer::~Layer()
 {
+    if (m_scheduled)
+        AnimationScheduler::layerGone(*this);
+    if (!isPlainTiming(m_timing))
+        --s_retimedLayers;
+    // The sublayers left behind run on media time from now on.
+    if (s_retimedLayers > 0 && !m_sublayers.empty())
+        AnimationScheduler::timingChanged();
     for (auto& sub : m_sublayers)
         sub->m_superlayer = nullptr;
     if (m_mask && m_mask->m_maskOwner == this)
@@ -655,6 +671,9 @@ std::string Layer::storageKeyPath(const std::string& path) const
 void Layer::attach(std::shared_ptr<Layer> layer)
 {
     layer->m_superlayer = this;
+    // Under another time, the tree's notices come at other media times.
+    if (s_retimedLayers > 0)
+        AnimationScheduler::timingChanged();
     if (layer->m_needsLayout || layer->m_layoutBelow)
         layer->markLayoutBelowAncestors();
     layer->superlayerChanged();
@@ -673,6 +692,8 @@ void Layer::detachFromSuperlayer()
         siblings.erase(it);
     Layer* old = m_superlayer;
     m_superlayer = nullptr;
+    if (s_retimedLayers > 0)
+        AnimationScheduler::timingChanged();
     // What it drew there goes with it.
     if (m_damage.drawn)
         old->m_damage.lost = old->m_damage.lost.united(m_damage.box);
@@ -959,22 +980,34 @@ Layer* Layer::hitTest(Point pointInSuperlayer)
 
 // Timing ---------------------------------------------------------------------
 
+void Layer::setTiming(const MediaTiming& timing)
+{
+    s_retimedLayers += int(!isPlainTiming(timing)) - int(!isPlainTiming(m_timing));
+    m_timing = timing;
+    // The notices of this layer's tree come at other media times now.
+    AnimationScheduler::timingChanged();
+    markChanged();
+}
+
 void Layer::setBeginTime(double t)
 {
-    m_timing.beginTime = t;
-    markChanged();
+    auto timing = m_timing;
+    timing.beginTime = t;
+    setTiming(timing);
 }
 
 void Layer::setSpeed(double s)
 {
-    m_timing.speed = s;
-    markChanged();
+    auto timing = m_timing;
+    timing.speed = s;
+    setTiming(timing);
 }
 
 void Layer::setTimeOffset(double t)
 {
-    m_timing.timeOffset = t;
-    markChanged();
+    auto timing = m_timing;
+    timing.timeOffset = t;
+    setTiming(timing);
 }
 
 double Layer::convertTime(double t, const Layer* fromLayer) const
@@ -1081,6 +1114,7 @@ void Layer::removeAnimationForKey(const std::string& key)
         return;
     auto entry = std::move(*it);
     m_animations.erase(it);
+    AnimationScheduler::animationsChanged(*this);
     stopEntry(std::move(entry), false);
 }
 
@@ -1088,6 +1122,7 @@ void Layer::removeAllAnimations()
 {
     auto entries = std::move(m_animations);
     m_animations.clear();
+    AnimationScheduler::animationsChanged(*this);
     for (auto& entry : entries)
         stopEntry(std::move(entry), false);
 }

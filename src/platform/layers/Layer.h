@@ -333,6 +333,7 @@ protected:
     friend class LayerRenderer;
     friend class DamageTracker;
     friend class Compositor;
+    friend class AnimationScheduler;
     // Content drawn every frame by special layers (shapes, gradients, text,
     // particles), above the background and contents image.
     virtual void drawDirectContent(GraphicsContext& context, double mediaTime) { }
@@ -415,6 +416,8 @@ private:
     Size m_drawnSize;
     MediaTiming m_timing;
     std::vector<AnimationEntry> m_animations;
+    bool m_scheduled { false }; // listed by the animation scheduler
+    void setTiming(const MediaTiming& timing);
     int m_unnamedAnimationCount { 0 };
 
     // Where the layer's tree was last drawn, kept by the damage tracker that drew it.

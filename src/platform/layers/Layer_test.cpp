@@ -1401,3 +1401,126 @@ TEST(Layer, TheLayoutPassReachesEveryLayerThatNeedsIt)
     for (auto& layer : { root, left, right, deep, outside, under })
         layer->setDelegate(nullptr);
 }
+
+// The scheduler remembers each layer's next notice between frames; what
+// changes when a notice falls due (the layer's own time, its superlayer's, an
+// animation added, taken away or the layer gone) is heard at its time.
+TEST(AnimationScheduler, NoticesComeOnTimeAfterTheLayerOrItsTimeChanged)
+{
+    struct Recorder : AnimationDelegate {
+        std::vector<std::string> events;
+        void animationDidStart(Animation& a) override
+        {
+            events.push_back("start " + *a.valueForKeyAs<std::string>("n"));
+        }
+        void animationDidStop(Animation& a, bool finished) override
+        {
+            events.push_back(std::string(finished ? "done " : "cut ") + *a.valueForKeyAs<std::string>("n"));
+        }
+    };
+    auto fade = [](Recorder& recorder, const std::string& name, double duration) {
+        auto a = BasicAnimation::animating(LayerProperty::Opacity);
+        a->setToValue(0.0);
+        a->setDuration(duration);
+        a->setDelegate(&recorder);
+        a->setValue("n", name);
+        return a;
+    };
+    struct Case {
+        const char* what;
+        // Done after the first tick (which hears the start and finds the
+        // next notice: the end, 10 s on); answers the seconds until the
+        // last notice is due now.
+        std::function<double(Layer& layer, Layer& parent, Recorder&)> change;
+        std::vector<std::string> events;
+    };
+    const std::vector<Case> cases = {
+        { "nothing changes", [](Layer&, Layer&, Recorder&) { return 10.0; }, { "start a", "done a" } },
+        { "its own time runs ahead",
+            [](Layer& layer, Layer&, Recorder&) {
+                layer.setTimeOffset(7);
+                return 3.0;
+            },
+            { "start a", "done a" } },
+        { "it moves under a superlayer whose time runs ahead",
+            [](Layer& layer, Layer& parent, Recorder&) {
+                parent.addSublayer(layer.shared_from_this());
+                return 2.0;
+            },
+            { "start a", "done a" } },
+        { "it moves deep under a superlayer twice as fast",
+            [](Layer& layer, Layer& parent, Recorder&) {
+                parent.sublayers().front()->addSublayer(layer.shared_from_this());
+                return 1.0;
+            },
+            { "start a", "done a" } },
+        { "a shorter animation is added beside",
+            [&fade](Layer& layer, Layer&, Recorder& recorder) {
+                layer.addAnimation(fade(recorder, "b", 1), "b");
+                return 1.0;
+            },
+            { "start a", "start b", "done b" } },
+        { "it is taken away",
+            [](Layer& layer, Layer&, Recorder&) {
+                layer.removeAnimationForKey("a");
+                return 0.0;
+            },
+            { "start a", "cut a" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedManualClock clock;
+        Recorder recorder;
+        // Runs 8 s ahead of media time, and a sublayer of it twice as fast
+        // from now on.
+        auto parent = Layer::layer();
+        parent->setTimeOffset(8);
+        auto fast = Layer::layer();
+        double ahead = parent->convertTime(currentMediaTime(), nullptr);
+        fast->setBeginTime(ahead);
+        fast->setTimeOffset(ahead);
+        fast->setSpeed(2);
+        parent->addSublayer(fast);
+        auto layer = Layer::layer();
+        layer->addAnimation(fade(recorder, "a", 10), "a");
+        AnimationScheduler::shared().tick();
+        double after = c.change(*layer, *parent, recorder);
+        if (after > 0) {
+            clock.advance(after - 0.01);
+            AnimationScheduler::shared().tick();
+            EXPECT_EQ(recorder.events.size(), c.events.size() - 1) << "early";
+            clock.advance(0.02);
+        }
+        AnimationScheduler::shared().tick();
+        EXPECT_EQ(recorder.events, c.events);
+        layer->removeAllAnimations();
+        AnimationScheduler::shared().tick();
+    }
+}
+
+// A layer let go of while its animations run leaves the scheduler, and
+// takes nothing else's notices with it.
+TEST(AnimationScheduler, ALayerLetGoWithRunningAnimationsIsForgotten)
+{
+    ScopedManualClock clock;
+    int stops = 0;
+    auto fade = [&](double duration) {
+        auto a = BasicAnimation::animating(LayerProperty::Opacity);
+        a->setToValue(0.0);
+        a->setDuration(duration);
+        a->setDidStopHandler([&stops](Animation&, bool) { ++stops; });
+        return a;
+    };
+    auto kept = Layer::layer();
+    kept->addAnimation(fade(2), "a");
+    {
+        auto gone = Layer::layer();
+        gone->addAnimation(fade(1), "a");
+        AnimationScheduler::shared().tick();
+    }
+    clock.advance(3);
+    AnimationScheduler::shared().tick();
+    EXPECT_EQ(stops, 1);
+    EXPECT_FALSE(kept->hasAnimations());
+    EXPECT_FALSE(AnimationScheduler::shared().nextEvent(currentMediaTime()));
+}
