@@ -1168,6 +1168,73 @@ TEST_F(DamageFixture, WhatIsNotShownCostsNothingAndAHandCostsItsSweep)
     EXPECT_TRUE(boxes.empty());
 }
 
+// A tree that stood still is passed over whole; a change deep inside it
+// (a sublayer of a sublayer) is still found, and its animation's notices
+// heard, wherever the tree was moved to in between, and nothing of it once
+// it is taken away.
+TEST_F(DamageFixture, AChangeDeepInATreePassedOverIsSeenAcrossMovesAndRemoval)
+{
+    auto& tip = *dial.minuteTip;
+    int stops = 0;
+    auto flash = [&] {
+        auto fade = BasicAnimation::animating(LayerProperty::Opacity);
+        fade->setFromValue(1.0);
+        fade->setToValue(0.2);
+        fade->setDuration(0.1);
+        fade->setDidStopHandler([&stops](Animation&, bool finished) { stops += finished; });
+        tip.addAnimation(fade, "flash");
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool seen { true };
+    } steps[] = {
+        { "the tip's colour changes", [&] { tip.setBackgroundColor(Color::blue()); } },
+        { "the tip flashes", flash },
+        { "the hand moves to the sky, turned",
+            [&] {
+                dial.sky->addSubview(dial.minuteHand);
+                turnMinuteHand(10);
+            } },
+        { "the tip changes there", [&] { tip.setFrame(Rect(-2, -4, 8, 12)); } },
+        { "and flashes there", flash },
+        { "the hand goes", [&] { dial.minuteHand->removeFromSuperview(); } },
+        { "the tip changes off screen", [&] { tip.setBackgroundColor(Color::green()); }, false },
+        { "and flashes off screen", flash, false },
+        { "the hand comes back to the face, its tip changed at once",
+            [&] {
+                dial.face->addSubview(dial.minuteHand);
+                tip.setBackgroundColor(Color::red());
+            } },
+    };
+    damagedFrame(); // the first, whole
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        // Standing still: the tree is passed over.
+        for (int i = 0; i < 2; ++i) {
+            damagedFrame();
+            ASSERT_TRUE(boxes.empty());
+        }
+        int stopsBefore = stops;
+        step.change();
+        auto image = damagedFrame();
+        EXPECT_EQ(!boxes.empty(), step.seen);
+        EXPECT_LE(largestDifference(image, fullRedraw()), 1);
+        // An animation runs its course, frame by frame, and is heard to end.
+        bool flashes = tip.animationForKey("flash") != nullptr;
+        int moving = 0;
+        for (int i = 0; i < 12 && flashes; ++i) {
+            moving += host.compositor().showsMotion();
+            image = damagedFrame();
+            EXPECT_LE(largestDifference(image, fullRedraw()), 1);
+        }
+        EXPECT_EQ(moving > 0, flashes && step.seen);
+        EXPECT_FALSE(host.compositor().showsMotion());
+        EXPECT_EQ(stops - stopsBefore, flashes ? 1 : 0);
+        EXPECT_FALSE(tip.hasAnimations());
+    }
+}
+
 namespace {
 
 // The screen of a device while it lives.
