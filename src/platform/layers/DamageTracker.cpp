@@ -305,16 +305,28 @@ DeviceBox DamageTracker::visit(
     // Under a mask or inside a transition nothing is surely opaque.
     double inside = layer.mask() || transition ? 0 : fade * opacity;
     bool treeMoves = moves;
-    // In the order they are drawn: by z position, then as listed.
-    auto sublayers = layer.sublayers();
-    if (std::any_of(sublayers.begin(), sublayers.end(), [](const auto& sub) { return sub->zPosition() != 0; }))
+    // In the order they are drawn: by z position, then as listed. (Visits
+    // only read the tree: the list is walked where it lies unless it must be
+    // sorted, which spares every frame a copy per layer.)
+    auto visitSublayer = [&](Layer& sub) {
+        box = box.united(visit(sub, placement, inner, quiet || whole, inside));
+        treeMoves = treeMoves || sub.m_damage.moves;
+        if (sub.m_damage.cover.area() > cover.area())
+            cover = sub.m_damage.cover;
+    };
+    const auto& listed = layer.sublayers();
+    if (std::any_of(listed.begin(), listed.end(), [](const auto& sub) { return sub->zPosition() != 0; })) {
+        std::vector<Layer*> sublayers;
+        sublayers.reserve(listed.size());
+        for (const auto& sub : listed)
+            sublayers.push_back(sub.get());
         std::stable_sort(sublayers.begin(), sublayers.end(),
-            [](const auto& a, const auto& b) { return a->zPosition() < b->zPosition(); });
-    for (const auto& sub : sublayers) {
-        box = box.united(visit(*sub, placement, inner, quiet || whole, inside));
-        treeMoves = treeMoves || sub->m_damage.moves;
-        if (sub->m_damage.cover.area() > cover.area())
-            cover = sub->m_damage.cover;
+            [](const Layer* a, const Layer* b) { return a->zPosition() < b->zPosition(); });
+        for (Layer* sub : sublayers)
+            visitSublayer(*sub);
+    } else {
+        for (const auto& sub : listed)
+            visitSublayer(*sub);
     }
     // A mask, or a transition, is drawn over the tree as a whole.
     if ((layer.mask() && record.straight) || transition)

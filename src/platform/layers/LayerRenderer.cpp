@@ -974,13 +974,24 @@ std::vector<LayerRenderer::Run> LayerRenderer::runsOf(Layer& layer) const
     bool bodyKept = bodyStill && !layer.drawsOntoBackdrop() && !changedLately(layer.ownVersion());
     std::vector<Run> runs;
     runs.push_back(Run { bodyKept, false, {} });
-    for (auto& sub : inDrawingOrder(layer)) {
+    auto place = [&](Layer* sub) {
         if (sub->m_treeMoves || changedLately(sub->outerVersion())) {
-            runs.push_back(Run { false, true, { sub.get() } });
+            runs.push_back(Run { false, true, { sub } });
             runs.push_back(Run {});
-            continue;
+            return;
         }
-        runs.back().subs.push_back(sub.get());
+        runs.back().subs.push_back(sub);
+    };
+    // (Asked of each layer drawn on every frame: the list is sorted, in a
+    // copy, only when some z position asks for it.)
+    const auto& listed = layer.sublayers();
+    if (std::any_of(listed.begin(), listed.end(), [](const auto& sub) { return sub->zPosition() != 0; })) {
+        for (auto& sub : inDrawingOrder(layer))
+            place(sub.get());
+    } else {
+        runs.back().subs.reserve(listed.size());
+        for (const auto& sub : listed)
+            place(sub.get());
     }
     return runs;
 }
