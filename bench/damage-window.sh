@@ -5,26 +5,28 @@
 # boxes at the time it had, drawing them into SDL's window surface and
 # sending only them to the display. Both run side by side in one private Xvfb
 # display over the same seconds, on each device profile (goal: <= 1.5x in
-# processor time). Run by hand:
+# processor time, each program's threads' time on a processor in
+# nanoseconds from /proc, as the application uses about 1 % of a core and
+# clock ticks count too few of it). Each run prints the load average beside
+# it, as other work on the machine moves the ratio. Run by hand:
 #
 #   bench/damage-window.sh [BUILD_DIR]      (default: build; needs Xvfb, xdotool, curl)
 #
 # ZX_DAMAGE_DEVICES ("phone-4 pad-12.9") names the profiles, ZX_DAMAGE_RUNS
 # (3) the runs of each, of which the median ratio is given; ZX_IDLE_SECONDS
-# (20) and ZX_IDLE_SETTLE (5) the times. ZX_DAMAGE_APP measures another
+# (30) and ZX_IDLE_SETTLE (5) the times. ZX_DAMAGE_APP measures another
 # build of the application (an older one, say); one that writes no frame log
 # is compared with the frames kept from an earlier run, in ZX_DAMAGE_LOGS
 # (/tmp/zx-damage-window).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-${ZEPHYRIX_BUILD:-$top/build}}" && pwd)
-seconds=${ZX_IDLE_SECONDS:-20}
+seconds=${ZX_IDLE_SECONDS:-30}
 settle=${ZX_IDLE_SETTLE:-5}
 runs=${ZX_DAMAGE_RUNS:-3}
 devices=${ZX_DAMAGE_DEVICES:-phone-4 pad-12.9}
 app_program=${ZX_DAMAGE_APP:-$build/programs/zephyrixclock}
 logs=${ZX_DAMAGE_LOGS:-${TMPDIR:-/tmp}/zx-damage-window}
-hz=$(getconf CLK_TCK)
 mkdir -p "$logs"
 # Room for the pad's window at one pixel a point beside the bare one.
 export ZX_XVFB_SCREEN=2200x1420x24
@@ -44,14 +46,6 @@ start() {
 asked_for_forecast() {
   curl -s -H "Host: control.localhost" "http://127.0.0.1:$port/requests" | grep -q '"host": "forecast\.'
 }
-ticks() {
-  local stat
-  stat=$(cat "/proc/$1/stat")
-  # shellcheck disable=SC2086 # the fields after the program's name, split
-  set -- ${stat##*) }
-  echo $(( ${12} + ${13} ))
-}
-
 for device in $devices; do
   ratios=()
   for run in $(seq "$runs"); do
@@ -73,16 +67,17 @@ for device in $devices; do
     start $((width + 40)) "$build/bench/zx-bare-damage" --replay "$logs/$device.log" "$width" "$height"
     bare=$started
     sleep 1
-    a0=$(ticks "$app") b0=$(ticks "$bare")
+    load=$(load_average)
+    a0=$(cpu_ns "$app") b0=$(cpu_ns "$bare")
     sleep "$seconds"
-    a1=$(ticks "$app") b1=$(ticks "$bare")
+    a1=$(cpu_ns "$app") b1=$(cpu_ns "$bare")
     kill "$app" "$bare"; wait "$app" "$bare" 2>/dev/null || true
     ratio=$(awk -v a=$((a1 - a0)) -v b=$((b1 - b0)) 'BEGIN { print b ? a / b : "inf" }')
     ratios+=("$ratio")
-    awk -v d="$device" -v r="$run" -v s="$seconds" -v hz="$hz" -v a=$((a1 - a0)) -v b=$((b1 - b0)) \
+    awk -v d="$device" -v r="$run" -v s="$seconds" -v a=$((a1 - a0)) -v b=$((b1 - b0)) -v load="$load" \
       -v n="$(wc -l <"$logs/$device.log")" 'BEGIN {
-        printf "%s, run %d, %d s (%d frames replayed):  application %5.2f%% of a core, bare %5.2f%%, ratio %s\n",
-          d, r, s, n, 100 * a / hz / s, 100 * b / hz / s, b ? sprintf("%.2fx", a / b) : "n/a"
+        printf "%s, run %d, %d s (%d frames replayed, load %s):  application %6.3f%% of a core, bare %6.3f%%, ratio %s\n",
+          d, r, s, n, load, 100 * a / 1e9 / s, 100 * b / 1e9 / s, b ? sprintf("%.2fx", a / b) : "n/a"
       }'
   done
   printf '%s\n' "${ratios[@]}" | sort -g | awk -v d="$device" '{ v[NR] = $1 } END {

@@ -14,8 +14,10 @@
 #      against a bare program drawing the few frames of a hand's tick in a
 #      box of the hand's size at the start of every second (goal: <= 1.3x,
 #      in processor time and in wakeups across all threads).
-# Prints processor time (user + system, all threads) in CPU-seconds and in %
-# of one core, the main thread's voluntary context switches a second (its
+# Prints processor time (all threads' time on a processor, in nanoseconds
+# from /proc: clock ticks count too few of a program using 1 % of a core)
+# in CPU-seconds and in % of one core, with the load average, the main
+# thread's voluntary context switches a second (its
 # wakeups) and those of all its threads together. Run by hand:
 #
 #   bench/idle-window.sh [BUILD_DIR]      (default: build; needs Xvfb, xdotool, curl, ImageMagick)
@@ -33,7 +35,6 @@ width=320 height=568 icon=34 calendar_x=262 calendar_y=36
 # The second hand's box: the hand turned half-way between upright and level,
 # with its shadow; its tick is 0.09 s, six frames at 60 a second.
 hand=96 tick_frames=6
-hz=$(getconf CLK_TCK)
 shots=${ZX_IDLE_SCREENS:-${TMPDIR:-/tmp}/zx-idle-window}
 mkdir -p "$shots"
 
@@ -80,33 +81,30 @@ still() {
   [ "$(compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 || true)" = 0 ]
 }
 
-# Processor ticks (utime + stime), the main thread's voluntary switches and
-# those of all the threads alive.
+# Processor nanoseconds (all threads alive), the main thread's voluntary
+# switches and those of all the threads alive.
 sample() {
-  local stat
-  stat=$(cat "/proc/$1/stat")
-  # shellcheck disable=SC2086 # the fields after the program's name, split
-  set -- "$1" ${stat##*) }
-  echo "$(( ${13} + ${14} )) $(awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/task/$1/status")" \
+  echo "$(cpu_ns "$1") $(awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/task/$1/status")" \
     "$(cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n }')"
 }
 
 # Measures the two programs over the same seconds and prints them beside the goal.
 compare_for() {
   local what=$1 a=$2 b=$3 goal=$4
-  local a0 b0 a1 b1
+  local a0 b0 a1 b1 load
+  load=$(load_average)
   read -ra a0 <<<"$(sample "$a")"
   read -ra b0 <<<"$(sample "$b")"
   sleep "$seconds"
   read -ra a1 <<<"$(sample "$a")"
   read -ra b1 <<<"$(sample "$b")"
-  awk -v what="$what" -v goal="$goal" -v s="$seconds" -v hz="$hz" \
+  awk -v what="$what" -v goal="$goal" -v s="$seconds" -v load="$load" \
     -v at=$((a1[0] - a0[0])) -v bt=$((b1[0] - b0[0])) -v aw=$((a1[1] - a0[1])) -v bw=$((b1[1] - b0[1])) \
     -v aa=$((a1[2] - a0[2])) -v ba=$((b1[2] - b0[2])) 'BEGIN {
-      printf "%s, %d s:\n", what, s
-      printf "  application %7.2f CPU-s (%5.2f%% of a core)  %7.1f wakeups/s  %7.1f in all threads\n", at / hz, 100 * at / hz / s, aw / s, aa / s
-      printf "  bare        %7.2f CPU-s (%5.2f%% of a core)  %7.1f wakeups/s  %7.1f in all threads\n", bt / hz, 100 * bt / hz / s, bw / s, ba / s
-      printf "  ratio       %s, wakeups in all threads %s  (goal: <= %sx)\n", bt ? sprintf("%.2fx", at / bt) : sprintf("n/a, the bare program used under 1/%d s", hz), ba ? sprintf("%.2fx", aa / ba) : "n/a", goal
+      printf "%s, %d s (load %s):\n", what, s, load
+      printf "  application %7.3f CPU-s (%5.2f%% of a core)  %7.1f wakeups/s  %7.1f in all threads\n", at / 1e9, 100 * at / 1e9 / s, aw / s, aa / s
+      printf "  bare        %7.3f CPU-s (%5.2f%% of a core)  %7.1f wakeups/s  %7.1f in all threads\n", bt / 1e9, 100 * bt / 1e9 / s, bw / s, ba / s
+      printf "  ratio       %s, wakeups in all threads %s  (goal: <= %sx)\n", bt ? sprintf("%.2fx", at / bt) : sprintf("n/a, the bare program used no time"), ba ? sprintf("%.2fx", aa / ba) : "n/a", goal
     }'
 }
 

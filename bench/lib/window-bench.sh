@@ -17,6 +17,20 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Processor time of a process in nanoseconds: the time on a processor of
+# each of its threads alive now (their schedstat), summed. The clock ticks
+# of /proc/PID/stat count a program that uses 1 % of a core in tens of
+# ticks over half a minute, too coarse to compare two such programs; a
+# thread that ends between two samples is left out of both.
+cpu_ns() {
+  { cat /proc/"$1"/task/*/schedstat 2>/dev/null || true; } | awk '{ n += $1 } END { printf "%.0f\n", n }'
+}
+
+# The load average of the last minute, to print beside a measure.
+load_average() {
+  cut -d' ' -f1 /proc/loadavg
+}
+
 # Polls a condition (a command) until it holds, for up to SECONDS.
 wait_for() {
   local end=$((SECONDS + $1)); shift
