@@ -408,11 +408,16 @@ void Compositor::drawAll(
     m_cache.holdSettling(sliding);
     m_cache.setMakeBudget(sliding ? screenful / 4 : screenful);
     auto roots = m_roots();
+    // Into boxes over the last frame: the still pictures that open the frame
+    // are painted as one where they opened the frame before the same way.
+    if (m_keepsPictures && damage)
+        m_cache.beginOpening(context.cairo());
     for (auto* root : roots) {
         if (m_keepsPictures)
             LayerRenderer::markMovingTrees(*root);
         renderer.renderLayer(*root, context, now);
     }
+    m_cache.endOpening();
     if (m_keepsPictures && screenful > 0) {
         m_cache.setPrepareBudget(screenful);
         prepareLayersNotShown(renderer, context, now, extents, roots);

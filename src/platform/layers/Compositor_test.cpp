@@ -1235,6 +1235,54 @@ TEST_F(DamageFixture, AChangeDeepInATreePassedOverIsSeenAcrossMovesAndRemoval)
     }
 }
 
+// Under a hand that turns frame by frame, the still pictures that open each
+// frame (the window with its sky, the face) are painted as one flattened
+// picture, made once and painted again on the frames after it; when a still
+// layer under the hand changes, the frames show it and the picture is made
+// anew once the face's picture is kept again.
+TEST_F(DamageFixture, StillPicturesUnderAHandArePaintedAsOneUntilOneOfThemChanges)
+{
+    auto turn = BasicAnimation::animating(TransformPart::Rotation);
+    turn->setFromValue(0.0);
+    turn->setToValue(M_PI / 30);
+    turn->setDuration(600);
+    dial.hourHand->layer().addAnimation(turn, "turn");
+    const auto& stats = host.compositor().lastFrameStats();
+    // Frames that paint the flattened picture, and those of them that made it.
+    auto flattenedFrames = [&](int frames, int& made) {
+        int painted = 0;
+        for (int i = 0; i < frames; ++i) {
+            damagedFrame();
+            painted += stats.flattenedParts >= 2 ? 1 : 0;
+            made += stats.flattenedMade ? 1 : 0;
+        }
+        return painted;
+    };
+    int made = 0;
+    // The pictures are kept from the frames after the first, the flattened
+    // one after them.
+    EXPECT_GE(flattenedFrames(24, made), 16);
+    EXPECT_EQ(made, 1);
+    EXPECT_FALSE(boxes.empty());
+    EXPECT_LE(largestDifference(damagedFrame(), fullRedraw()), 1);
+    EXPECT_GE(stats.flattenedParts, 2);
+    EXPECT_FALSE(stats.flattenedMade);
+
+    dial.face->setBackgroundColor(Color::fromHex(0x80c0ff));
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_LE(largestDifference(damagedFrame(), fullRedraw()), 1);
+        EXPECT_FALSE(stats.flattenedMade);
+    }
+    // The face's picture is kept again once it has settled.
+    made = 0;
+    EXPECT_GE(flattenedFrames(int(LayerCache::kSettleFrames) + 30, made), 20);
+    EXPECT_GE(made, 1);
+    EXPECT_LE(largestDifference(damagedFrame(), fullRedraw()), 1);
+    EXPECT_GE(stats.flattenedParts, 2);
+    EXPECT_FALSE(stats.flattenedMade);
+}
+
 namespace {
 
 // The screen of a device while it lives.

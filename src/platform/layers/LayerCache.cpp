@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -80,6 +81,29 @@ namespace {
         return left;
     }
 
+    // The clip of cr in device pixels, as cairo lists it; nullopt when it is
+    // no list of whole-pixel rectangles.
+    std::optional<std::vector<LayerCache::Box>> deviceClip(cairo_t* cr)
+    {
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+        cairo_restore(cr);
+        std::optional<std::vector<LayerCache::Box>> boxes;
+        if (list->status == CAIRO_STATUS_SUCCESS) {
+            boxes.emplace();
+            for (int i = 0; i < list->num_rectangles && boxes; ++i) {
+                const cairo_rectangle_t& r = list->rectangles[i];
+                if (!isWhole(r.x) || !isWhole(r.y) || !isWhole(r.width) || !isWhole(r.height))
+                    boxes.reset();
+                else
+                    boxes->push_back(LayerCache::Box::enclosing(r.x, r.y, r.x + r.width, r.y + r.height));
+            }
+        }
+        cairo_rectangle_list_destroy(list);
+        return boxes;
+    }
+
 }
 
 LayerCache::~LayerCache()
@@ -92,6 +116,8 @@ void LayerCache::clear()
     for (auto& [id, entry] : m_entries)
         release(entry);
     m_entries.clear();
+    releaseFlattened();
+    m_lastOpening.clear();
 }
 
 bool LayerCache::Key::operator==(const Key& other) const
@@ -115,9 +141,28 @@ size_t LayerCache::bytesOf(const Entry& entry)
         * size_t(cairo_image_surface_get_height(entry.surface.get()));
 }
 
+int64_t LayerCache::flattenedPixels() const
+{
+    if (!m_flattened.surface)
+        return 0;
+    return int64_t(cairo_image_surface_get_width(m_flattened.surface.get()))
+        * cairo_image_surface_get_height(m_flattened.surface.get());
+}
+
+size_t LayerCache::releaseFlattened()
+{
+    size_t bytes = 0;
+    if (m_flattened.surface)
+        bytes = size_t(cairo_image_surface_get_stride(m_flattened.surface.get()))
+            * size_t(cairo_image_surface_get_height(m_flattened.surface.get()));
+    m_flattened.surface.reset();
+    m_flattened.opening.clear();
+    return bytes;
+}
+
 int64_t LayerCache::keptPixels() const
 {
-    int64_t pixels = 0;
+    int64_t pixels = flattenedPixels();
     for (const auto& [id, entry] : m_entries)
         if (entry.surface)
             pixels += int64_t(cairo_image_surface_get_width(entry.surface.get()))
@@ -143,13 +188,17 @@ template<typename Drop> size_t LayerCache::forget(Drop&& drop)
 size_t LayerCache::releaseIdle()
 {
     double now = Clock::timeNow();
-    return forget(
-        [&](const Entry& entry) { return entry.usedFrame != m_frame && entry.usedTime + kKeepSeconds < now; });
+    size_t bytes = 0;
+    if (m_flattened.usedFrame != m_frame && m_flattened.usedTime + kKeepSeconds < now)
+        bytes += releaseFlattened();
+    return bytes
+        + forget([&](const Entry& entry) { return entry.usedFrame != m_frame && entry.usedTime + kKeepSeconds < now; });
 }
 
 size_t LayerCache::releaseAllButLastFrame()
 {
-    return forget([&](const Entry& entry) { return entry.usedFrame != m_frame; });
+    size_t bytes = m_flattened.usedFrame != m_frame ? releaseFlattened() : 0;
+    return bytes + forget([&](const Entry& entry) { return entry.usedFrame != m_frame; });
 }
 
 // The pictures painted longest ago go first; those of this frame stay even
@@ -178,6 +227,8 @@ size_t LayerCache::keepWithinBudget()
         release(it->second);
         m_entries.erase(it);
     }
+    if (left > recentLimit && m_flattened.usedFrame != m_frame)
+        bytes += releaseFlattened();
     return bytes;
 }
 
@@ -190,6 +241,10 @@ void LayerCache::beginFrame()
 
 void LayerCache::endFrame()
 {
+    endOpening();
+    if (m_flattened.usedFrame + kKeepFrames < m_frame
+        || (m_flattened.usedFrame != m_frame && m_flattened.usedTime + kKeepSeconds < m_frameTime))
+        m_current.releasedBytes += releaseFlattened();
     m_current.releasedBytes += forget([&](const Entry& entry) {
         return entry.usedFrame + kKeepFrames < m_frame
             || (entry.usedFrame != m_frame && entry.usedTime + kKeepSeconds < m_frameTime);
@@ -295,28 +350,162 @@ bool LayerCache::paint(cairo_t* cr, const Id& id, Members members, const std::fu
         std::vector<Box> covered;
         if (whole && coveredLater && m_making == 0 && int64_t(width) * height >= kWorthCovering)
             covered = coveredLater();
-        cairo_save(cr);
-        cairo_identity_matrix(cr);
+        Held held;
+        held.surface.reset(cairo_surface_reference(entry.surface.get()));
+        held.mark.serial = entry.serial;
+        held.mark.alpha = alpha;
         // Placed by an animation, a picture is painted on the nearest whole
         // pixels: copied rather than filtered on each frame of the move,
         // and never more than half a pixel from where it is.
         if (whole || m_inMotion > 0) {
             Box placed = placedOnPixels(entry, dx, dy);
-            if (!covered.empty())
-                m_current.coveredPixels += clipOutside(cr, placed, covered);
-            setSourceSurface(cr, entry.surface.get(), placed.x0, placed.y0);
-            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+            held.mark.x = placed.x0;
+            held.mark.y = placed.y0;
+            held.mark.filter = CAIRO_FILTER_NEAREST;
+            held.mark.placed = placed;
+            for (const Box& hole : covered)
+                m_current.coveredPixels += hole.intersected(placed).area();
+            held.mark.holes = std::move(covered);
         } else {
-            setSourceSurface(cr, entry.surface.get(), entry.inked.x0 + dx, entry.inked.y0 + dy);
-            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+            held.mark.x = entry.inked.x0 + dx;
+            held.mark.y = entry.inked.y0 + dy;
+            held.mark.filter = CAIRO_FILTER_BILINEAR;
         }
-        if (alpha < 1)
-            cairo_paint_with_alpha(cr, alpha);
-        else
-            cairo_paint(cr);
-        cairo_restore(cr);
+        if (holdsBack(cr)) {
+            m_held.push_back(std::move(held));
+        } else {
+            cairo_save(cr);
+            cairo_identity_matrix(cr);
+            paintHeld(cr, held);
+            cairo_restore(cr);
+        }
     }
     ++m_current.paintedParts;
+    return true;
+}
+
+void LayerCache::paintHeld(cairo_t* cr, const Held& held)
+{
+    cairo_save(cr);
+    if (!held.mark.holes.empty())
+        clipOutside(cr, held.mark.placed, held.mark.holes);
+    setSourceSurface(cr, held.surface.get(), held.mark.x, held.mark.y);
+    cairo_pattern_set_filter(cairo_get_source(cr), held.mark.filter);
+    if (held.mark.alpha < 1)
+        cairo_paint_with_alpha(cr, held.mark.alpha);
+    else
+        cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+void LayerCache::beginOpening(cairo_t* cr)
+{
+    m_held.clear();
+    m_opening = false;
+    cairo_surface_t* target = cairo_get_group_target(cr);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE)
+        return;
+    double ox, oy, sx, sy;
+    cairo_surface_get_device_offset(target, &ox, &oy);
+    cairo_surface_get_device_scale(target, &sx, &sy);
+    auto clip = deviceClip(cr);
+    if (ox != 0 || oy != 0 || sx != 1 || sy != 1 || !clip || clip->empty())
+        return;
+    m_opening = true;
+    m_openingTarget = target;
+    m_openingClip = std::move(*clip);
+}
+
+// Held back: the frame's opening goes on, and the picture is painted onto
+// its target under no clip but the frame's boxes.
+bool LayerCache::holdsBack(cairo_t* cr)
+{
+    if (!m_opening || m_making > 0)
+        return false;
+    if (cairo_get_group_target(cr) == m_openingTarget) {
+        auto clip = deviceClip(cr);
+        if (clip && *clip == m_openingClip)
+            return true;
+    }
+    endOpening();
+    return false;
+}
+
+void LayerCache::endOpening()
+{
+    if (!m_opening)
+        return;
+    m_opening = false;
+    std::vector<Held> held = std::move(m_held);
+    m_held.clear();
+    std::vector<Mark> opening;
+    opening.reserve(held.size());
+    for (const Held& h : held)
+        opening.push_back(h.mark);
+    Box extent;
+    for (const Box& box : m_openingClip)
+        extent = extent.united(box);
+    cairo_t* cr = cairo_create(m_openingTarget);
+    for (const Box& box : m_openingClip)
+        cairo_rectangle(cr, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+    cairo_clip(cr);
+    bool flat = false;
+    if (held.size() >= 2) {
+        bool fits = m_flattened.surface && m_flattened.box.contains(extent) && m_flattened.opening == opening;
+        // Made once the same pictures opened the frame before too.
+        if (!fits && m_lastOpeningFrame + 1 == m_frame && m_lastOpening == opening)
+            fits = m_current.flattenedMade = flatten(held, opening, extent);
+        if (fits) {
+            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+            cairo_set_source_surface(cr, m_flattened.surface.get(), m_flattened.box.x0, m_flattened.box.y0);
+            cairo_paint(cr);
+            m_flattened.usedFrame = m_frame;
+            m_flattened.usedTime = m_frameTime;
+            m_current.flattenedParts = int(held.size());
+            flat = true;
+        }
+    }
+    if (!flat)
+        for (const Held& h : held)
+            paintHeld(cr, h);
+    cairo_destroy(cr);
+    m_lastOpening = std::move(opening);
+    m_lastOpeningFrame = m_frame;
+}
+
+// The pictures that open the frame painted, as the frame paints them, over
+// opaque black (what the frame's boxes hold under them: black, or what an
+// opaque picture among them replaces) into one picture of the area around
+// `extent`, so that the boxes of the frames after it may move a while before
+// they leave it.
+bool LayerCache::flatten(const std::vector<Held>& held, std::vector<Mark> opening, const Box& extent)
+{
+    int margin = std::max({ extent.x1 - extent.x0, extent.y1 - extent.y0, 32 }) / 2;
+    Box box = Box { extent.x0 - margin, extent.y0 - margin, extent.x1 + margin, extent.y1 + margin }.intersected(
+        { 0, 0, cairo_image_surface_get_width(m_openingTarget), cairo_image_surface_get_height(m_openingTarget) });
+    // Painted on every frame, it may take the allowance of pictures painted
+    // lately.
+    int64_t limit = m_pictureBudget > INT64_MAX - m_recentAllowance ? INT64_MAX : m_pictureBudget + m_recentAllowance;
+    if (box.isEmpty() || keptPixels() - flattenedPixels() + box.area() > limit)
+        return false;
+    releaseFlattened();
+    CairoSurface surface(
+        cairo_image_surface_create(cairo_image_surface_get_format(m_openingTarget), box.x1 - box.x0, box.y1 - box.y0));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+        return false;
+    cairo_t* cr = cairo_create(surface.get());
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_translate(cr, -box.x0, -box.y0);
+    for (const Held& h : held)
+        paintHeld(cr, h);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface.get());
+    m_flattened.surface = std::move(surface);
+    m_flattened.box = box;
+    m_flattened.opening = std::move(opening);
     return true;
 }
 
@@ -515,6 +704,7 @@ bool LayerCache::make(cairo_t* cr, Entry& entry, const Box& clip, const std::fun
     entry.originX = m.x0;
     entry.originY = m.y0;
     entry.made = true;
+    entry.serial = ++m_serials;
     if (!entry.kept.isEmpty()) {
         CairoSurface surface(createPictureSurface(entry.kept.x1 - entry.kept.x0, entry.kept.y1 - entry.kept.y0));
         if (!surface) {

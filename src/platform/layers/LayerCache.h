@@ -99,6 +99,25 @@ public:
     void beginMotion() { ++m_inMotion; }
     void endMotion() { --m_inMotion; }
 
+    // The opening of a frame drawn into the boxes of a target keeping the
+    // frame before: from beginOpening (cr's clip is the frame's boxes, the
+    // target under them opaque black, or about to be painted over by an
+    // opaque picture) until something other than a kept picture is drawn
+    // onto the target (drawingOnto) or endOpening, the pictures painted are
+    // held back. When the same pictures open the next frame the same way
+    // (a still face under a hand that moves), they are flattened into one
+    // picture of the area around the boxes, kept until any of them changes
+    // or the boxes leave that area, and a frame paints that one picture.
+    void beginOpening(cairo_t* cr);
+    // Something is about to be drawn onto cr: when it is the target's, the
+    // pictures held back are painted first.
+    void drawingOnto(cairo_t* cr)
+    {
+        if (m_opening && cairo_get_group_target(cr) == m_openingTarget)
+            endOpening();
+    }
+    void endOpening();
+
     // Frame bookkeeping: forgets parts not painted for a while, counted in
     // frames and in seconds (a window may draw nothing for minutes, so a
     // page slid away would otherwise keep its pictures until it did).
@@ -146,6 +165,8 @@ public:
         int paintedParts { 0 }; // kept pictures painted
         int madeParts { 0 }; // pictures rasterized
         int64_t coveredPixels { 0 }; // pixels of pictures left out under opaque ones painted later
+        int flattenedParts { 0 }; // pictures of the frame's opening painted as one flattened picture
+        bool flattenedMade { false }; // that picture was made this frame
         size_t releasedBytes { 0 }; // of pictures let go at the frame's end
     };
     const Stats& stats() const { return m_stats; }
@@ -177,7 +198,30 @@ private:
         bool opaqueKnown { false };
         uint64_t usedFrame { 0 };
         double usedTime { 0 }; // Clock time of the frame it was last painted on
+        uint64_t serial { 0 }; // which picture, counted as they are made
     };
+    // How a picture held back at the opening of a frame is painted: at
+    // (x, y) device pixels, within `placed` less `holes` when there are
+    // holes. The same marks paint the same pixels.
+    struct Mark {
+        uint64_t serial { 0 }; // the picture's, as made
+        double x { 0 }, y { 0 };
+        cairo_filter_t filter { CAIRO_FILTER_NEAREST };
+        double alpha { 1 };
+        Box placed;
+        std::vector<Box> holes;
+        bool operator==(const Mark&) const = default;
+    };
+    struct Held {
+        CairoSurface surface; // a reference of its own
+        Mark mark;
+    };
+    static void paintHeld(cairo_t* cr, const Held& held);
+    bool holdsBack(cairo_t* cr);
+    bool flatten(const std::vector<Held>& held, std::vector<Mark> opening, const Box& extent);
+    size_t releaseFlattened();
+    int64_t flattenedPixels() const;
+
     static void release(Entry& entry);
     static size_t bytesOf(const Entry& entry);
     // Forgets the parts `drop` answers true for; answers the bytes released.
@@ -210,6 +254,22 @@ private:
     uint64_t m_heldSettledBefore { 0 };
     Stats m_stats;
     Stats m_current;
+    uint64_t m_serials { 0 };
+    // The frame's opening.
+    bool m_opening { false };
+    cairo_surface_t* m_openingTarget { nullptr };
+    std::vector<Box> m_openingClip; // the frame's boxes, as cairo lists the clip
+    std::vector<Held> m_held;
+    std::vector<Mark> m_lastOpening; // the pictures that opened the frame before
+    uint64_t m_lastOpeningFrame { 0 };
+    // The flattened opening, kept.
+    struct Flattened {
+        CairoSurface surface;
+        Box box;
+        std::vector<Mark> opening;
+        uint64_t usedFrame { 0 };
+        double usedTime { 0 };
+    } m_flattened;
 };
 
 }

@@ -805,6 +805,7 @@ void LayerRenderer::renderLayerDirect(Layer& layer, cairo_t* cr, double mediaTim
             cairo_restore(cr);
             group = false;
         } else if (group) {
+            drawingOnto(cr);
             clipToDrawnArea(layer, cr, mediaTime);
             cairo_push_group(cr);
         }
@@ -920,6 +921,8 @@ bool LayerRenderer::sublayersFadeAlone(Layer& layer, cairo_t* cr, double mediaTi
 
 void LayerRenderer::drawOwnContent(Layer& layer, cairo_t* cr, double mediaTime)
 {
+    if (layer.contents() || layer.hasCustomDrawing() || layer.hasDirectContent() || layer.drawsOntoBackdrop())
+        drawingOnto(cr);
     drawContentsImage(layer, cr);
     if (layer.hasCustomDrawing()) {
         if (auto drawn = layer.drawnContents(m_scale)) {
@@ -1172,6 +1175,7 @@ void LayerRenderer::drawBackground(Layer& layer, cairo_t* cr)
     Color c = layer.backgroundColor();
     if (c.a <= 0)
         return;
+    drawingOnto(cr);
     addRoundedRect(cr, layer.bounds(), layer.cornerRadius());
     cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
     cairo_fill(cr);
@@ -1180,6 +1184,8 @@ void LayerRenderer::drawBackground(Layer& layer, cairo_t* cr)
 void LayerRenderer::drawContentsImage(Layer& layer, cairo_t* cr, double alpha)
 {
     const auto& image = layer.contents();
+    if (image)
+        drawingOnto(cr);
     if (!image || image->pixelWidth() <= 0 || image->pixelHeight() <= 0)
         return;
     Rect unit = layer.contentsRect();
@@ -1252,6 +1258,7 @@ void LayerRenderer::drawBorder(Layer& layer, cairo_t* cr)
     Color c = layer.borderColor();
     if (width <= 0 || c.a <= 0)
         return;
+    drawingOnto(cr);
     // The border lies inside the bounds, above the sublayers.
     Rect r = layer.bounds().insetBy(width / 2, width / 2);
     addRoundedRect(cr, r, std::max(0.0, layer.cornerRadius() - width / 2));
@@ -1313,6 +1320,7 @@ void LayerRenderer::drawShadow(Layer& layer, cairo_t* cr, double mediaTime)
     int height = int(std::ceil(area.height() * m_scale)) + 2 * pad;
     if (width > 8192 || height > 8192)
         return;
+    drawingOnto(cr);
     bool ofBounds = !layer.shadowPath() && castsShadowOfBounds(layer);
     CairoSurface alpha;
     if (!ofBounds) {
@@ -1839,6 +1847,7 @@ ImagePtr LayerRenderer::renderContentToImage(Layer& layer, double mediaTime, boo
 
 void LayerRenderer::renderTransition(Layer& layer, cairo_t* cr, double mediaTime)
 {
+    drawingOnto(cr);
     auto active = layer.activeTransition(mediaTime);
     if (!active)
         return;

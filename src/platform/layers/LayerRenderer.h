@@ -123,6 +123,12 @@ private:
     // picture of another kind).
     bool drawsStraight() const { return m_suspended == 0 && !drawsNowhere() && !(m_cache && m_cache->making()); }
     bool caching() const { return m_cache && m_suspended == 0; }
+    // Something other than a kept picture is about to be drawn onto cr.
+    void drawingOnto(cairo_t* cr)
+    {
+        if (m_cache)
+            m_cache->drawingOnto(cr);
+    }
     bool drawsNowhere() const { return caching() && m_cache->drawsNowhere(); }
     bool changedLately(uint64_t version) const;
     void renderTransition(Layer& layer, cairo_t* cr, double mediaTime);
