@@ -17,7 +17,13 @@
 # (30) and ZX_IDLE_SETTLE (5) the times. ZX_DAMAGE_APP measures another
 # build of the application (an older one, say); one that writes no frame log
 # is compared with the frames kept from an earlier run, in ZX_DAMAGE_LOGS
-# (/tmp/zx-damage-window).
+# (/tmp/zx-damage-window). ZX_DAMAGE_TIME (2026-06-15T13:40:00Z) is the
+# moment the application and the sample service start from (ZEPHYRIX_TIME),
+# so that every run shows the same weather and the hands in the same places;
+# empty, they run on the real time. On phone-4 the same ratio is the animated
+# clock's against the bare program drawing the same boxes (goal: <= 1.3x);
+# the clock's sectors show still pictures at every moment, its hands and
+# the current sector are what moves.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-${ZEPHYRIX_BUILD:-$top/build}}" && pwd)
@@ -27,7 +33,9 @@ runs=${ZX_DAMAGE_RUNS:-3}
 devices=${ZX_DAMAGE_DEVICES:-phone-4 pad-12.9}
 app_program=${ZX_DAMAGE_APP:-$build/programs/zephyrixclock}
 logs=${ZX_DAMAGE_LOGS:-${TMPDIR:-/tmp}/zx-damage-window}
+moment=${ZX_DAMAGE_TIME-2026-06-15T13:40:00Z}
 mkdir -p "$logs"
+[ -z "$moment" ] || export ZEPHYRIX_TIME="$moment"
 # Room for the pad's window at one pixel a point beside the bare one.
 export ZX_XVFB_SCREEN=2200x1420x24
 
@@ -80,6 +88,8 @@ for device in $devices; do
           d, r, s, n, load, 100 * a / 1e9 / s, 100 * b / 1e9 / s, b ? sprintf("%.2fx", a / b) : "n/a"
       }'
   done
-  printf '%s\n' "${ratios[@]}" | sort -g | awk -v d="$device" '{ v[NR] = $1 } END {
-    printf "%s: median ratio %.2fx over %d runs (goal: <= 1.5x)\n", d, v[int((NR + 1) / 2)], NR }'
+  goal='<= 1.5x'
+  [ "$device" != phone-4 ] || goal='<= 1.5x; the animated clock <= 1.3x'
+  printf '%s\n' "${ratios[@]}" | sort -g | awk -v d="$device" -v goal="$goal" -v at="${moment:-the real time}" '{ v[NR] = $1 } END {
+    printf "%s: median ratio %.2fx over %d runs from %s (goal: %s)\n", d, v[int((NR + 1) / 2)], NR, at, goal }'
 done
