@@ -591,8 +591,11 @@ namespace {
     std::vector<std::shared_ptr<Layer>> inDrawingOrder(const Layer& layer)
     {
         auto ordered = layer.sublayers();
-        std::stable_sort(ordered.begin(), ordered.end(),
-            [](const auto& a, const auto& b) { return a->zPosition() < b->zPosition(); });
+        // Most sublayers stand in their list's order (one z position): no
+        // sort, and none of its buffers, on every frame.
+        auto byZ = [](const auto& a, const auto& b) { return a->zPosition() < b->zPosition(); };
+        if (!std::is_sorted(ordered.begin(), ordered.end(), byZ))
+            std::stable_sort(ordered.begin(), ordered.end(), byZ);
         return ordered;
     }
 
