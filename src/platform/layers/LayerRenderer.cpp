@@ -183,11 +183,6 @@ namespace {
         return made;
     }
 
-    // A whole picture turned or mirrored, as a clock's hands and markers are,
-    // whose edge pixels are clear: its clear blocks are passed over and no
-    // clip of its turned rectangle is rasterized. Answers false, drawing
-    // nothing, otherwise.
-    // Neither turned nor slanted (but for what rounding leaves of a half turn).
     // Adds to boxes that do not overlap the part of a box none of them
     // holds yet (those from `from` on), as boxes that do not overlap either.
     void addDisjoint(std::vector<DeviceBox>& boxes, const DeviceBox& box, size_t from = 0)
@@ -212,6 +207,7 @@ namespace {
         boxes.push_back(box);
     }
 
+    // Neither turned nor slanted (but for what rounding leaves of a half turn).
     bool uprightPlacement(const AffineTransform& t)
     {
         return std::fabs(t.b) < 1e-9 && std::fabs(t.c) < 1e-9;
