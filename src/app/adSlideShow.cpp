@@ -167,6 +167,10 @@ void adSlideShow::next()
     if (m_doStop)
         return;
     cancelNext();
+    // Made before it is shown (a panel laid out ahead of its first opening),
+    // it waits for its window as it does once taken off one.
+    if (!window())
+        return;
     m_pNextTimer = zx::Timer::scheduled(m_delay, false, [this] { next(); });
 }
 

@@ -19,8 +19,8 @@ class Timer;
 // A paging strip of pictures that turns to the next one every few seconds
 // and wraps after the last. A drag pauses it; it starts again 3 s after the
 // drag began. A tap hands the shown picture's name to the tap handler. Taken
-// off the window it showed in (its panel away, a screen over it), it waits,
-// and turns again a delay after it is back.
+// off the window it showed in (its panel away, a screen over it), or not
+// shown yet, it waits, and turns a delay after it is in one.
 class adSlideShow : public zx::View, public zx::ScrollViewDelegate {
 public:
     static constexpr int kPageTag = 9540717;

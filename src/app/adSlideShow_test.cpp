@@ -81,7 +81,9 @@ TEST_F(SlideShowTest, ThePicturesAreThoseOfTheApplicationsNotYetInstalled)
 
 TEST_F(SlideShowTest, TheShowAdvancesEveryFourSecondsAndWrapsAfterTheLast)
 {
+    auto window = zx::Window::create({ 0, 0, 320, 480 });
     auto show = adSlideShow::create({ 0, 0, 270, 110 });
+    window->addSubview(show);
     show->addImagesFromResources({ "adpanel_b1.png", "no_such_picture.png", "adpanel_b2.png" });
     EXPECT_EQ(show->names(), (std::vector<std::string> { "adpanel_b1.png", "adpanel_b2.png" }));
     EXPECT_EQ(show->pageControl()->numberOfPages(), 2);
@@ -127,15 +129,19 @@ TEST_F(SlideShowTest, AReaderHearsOnlyTheShownSlide)
     window->removeFromSuperview();
 }
 
-// Taken off its window (the panel away, a screen over it) the show waits,
-// however long; back, it turns again after the usual delay.
+// Taken off its window (the panel away, a screen over it), or started
+// before it was ever shown, the show waits, however long; in a window, it
+// turns again after the usual delay.
 TEST_F(SlideShowTest, TheShowWaitsOffItsWindowAndTurnsAgainOnceBack)
 {
     auto window = zx::Window::create({ 0, 0, 320, 480 });
     auto show = adSlideShow::create({ 0, 0, 270, 110 });
     show->addImagesFromResources({ "adpanel_t1.png", "adpanel_t2.png", "adpanel_t3.png" });
-    window->addSubview(show);
     show->start();
+    EXPECT_EQ(show->currentIndex(), 1);
+    zx::RunLoop::main().advanceAndRun(20);
+    EXPECT_EQ(show->currentIndex(), 1);
+    window->addSubview(show);
     zx::RunLoop::main().advanceAndRun(4.1);
     EXPECT_EQ(show->currentIndex(), 2);
     show->removeFromSuperview();
