@@ -128,11 +128,9 @@ namespace {
         bool onEdge { false }; // ink within reach of the picture's edges
     };
 
-    InkMap makeInkMap(const Image& image)
+    InkMap makeInkMap(cairo_surface_t* surface, int width, int height)
     {
         InkMap map;
-        cairo_surface_t* surface = image.surface();
-        int width = image.pixelWidth(), height = image.pixelHeight();
         map.columns = (width + InkMap::kBlock - 1) / InkMap::kBlock;
         map.rows = (height + InkMap::kBlock - 1) / InkMap::kBlock;
         map.inked.assign(size_t(map.columns) * map.rows, 0);
@@ -157,6 +155,76 @@ namespace {
         }
         map.share = double(std::count(map.inked.begin(), map.inked.end(), 1)) / double(map.inked.size());
         return map;
+    }
+
+    InkMap makeInkMap(const Image& image)
+    {
+        return makeInkMap(image.surface(), image.pixelWidth(), image.pixelHeight());
+    }
+
+    // A shadow's alpha in the colour it is laid in (premultiplied ARGB32, as
+    // a solid source through the alpha gives it) with its ink map: laid
+    // turned (a hand that goes round), the picture turner paints it over
+    // the blocks with ink alone, where a mask through the turned alpha costs
+    // every pixel of the box it turns in. Kept on the alpha surface, for the
+    // colour last asked.
+    struct ColouredShadow {
+        uint32_t colour { 0 };
+        CairoSurface surface;
+        InkMap ink;
+    };
+    const cairo_user_data_key_t s_colouredShadowKey {};
+
+    std::shared_ptr<const ColouredShadow> colouredShadowOf(cairo_surface_t* alpha, const Color& c)
+    {
+        if (cairo_surface_get_type(alpha) != CAIRO_SURFACE_TYPE_IMAGE
+            || cairo_image_surface_get_format(alpha) != CAIRO_FORMAT_A8)
+            return nullptr;
+        auto channel = [](double v) { return uint32_t(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+        uint32_t a = channel(c.a);
+        uint32_t colour = a << 24 | channel(c.r * c.a) << 16 | channel(c.g * c.a) << 8 | channel(c.b * c.a);
+        static std::mutex mutex;
+        std::lock_guard lock(mutex);
+        using Kept = std::shared_ptr<const ColouredShadow>;
+        if (auto* kept = static_cast<Kept*>(cairo_surface_get_user_data(alpha, &s_colouredShadowKey));
+            kept && (*kept)->colour == colour)
+            return *kept;
+        int width = cairo_image_surface_get_width(alpha), height = cairo_image_surface_get_height(alpha);
+        auto made = std::make_shared<ColouredShadow>();
+        made->colour = colour;
+        made->surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+        if (cairo_surface_status(made->surface.get()) != CAIRO_STATUS_SUCCESS)
+            return nullptr;
+        cairo_surface_flush(alpha);
+        const unsigned char* from = cairo_image_surface_get_data(alpha);
+        unsigned char* to = cairo_image_surface_get_data(made->surface.get());
+        if (!from || !to)
+            return nullptr;
+        int fromStride = cairo_image_surface_get_stride(alpha),
+            toStride = cairo_image_surface_get_stride(made->surface.get());
+        // Each channel times the alpha, rounded as pixman multiplies two levels.
+        auto times = [](uint32_t level, uint32_t m) {
+            uint32_t t = level * m + 0x80;
+            return ((t >> 8) + t) >> 8;
+        };
+        for (int y = 0; y < height; ++y) {
+            const uint8_t* in = from + size_t(y) * fromStride;
+            auto* out = reinterpret_cast<uint32_t*>(to + size_t(y) * toStride);
+            for (int x = 0; x < width; ++x) {
+                uint32_t m = in[x];
+                out[x] = m == 0 ? 0
+                                : times(colour >> 24, m) << 24 | times(colour >> 16 & 0xff, m) << 16
+                        | times(colour >> 8 & 0xff, m) << 8 | times(colour & 0xff, m);
+            }
+        }
+        cairo_surface_mark_dirty(made->surface.get());
+        made->ink = makeInkMap(made->surface.get(), width, height);
+        auto* kept = new Kept(made);
+        if (cairo_surface_set_user_data(
+                alpha, &s_colouredShadowKey, kept, [](void* data) { delete static_cast<Kept*>(data); })
+            != CAIRO_STATUS_SUCCESS)
+            delete kept;
+        return made;
     }
 
     // Ink maps of the pictures shown magnified lately, by picture; an entry
@@ -1333,13 +1401,33 @@ void LayerRenderer::drawShadow(Layer& layer, cairo_t* cr, double mediaTime)
         clipOutOpaqueBody(layer, cr);
     cairo_translate(cr, area.x() + layer.shadowOffset().width, area.y() + layer.shadowOffset().height);
     cairo_scale(cr, 1 / m_scale, 1 / m_scale);
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * std::min(1.0, layer.shadowOpacity()));
+    Color shown(c.r, c.g, c.b, c.a * std::min(1.0, layer.shadowOpacity()));
+    cairo_set_source_rgba(cr, shown.r, shown.g, shown.b, shown.a);
     if (ofBounds)
         layBoundsShadow(
-            cr, int(std::lround(area.width() * m_scale)), int(std::lround(area.height() * m_scale)), pad, sigma);
-    else
+            cr, int(std::lround(area.width() * m_scale)), int(std::lround(area.height() * m_scale)), pad, sigma, shown);
+    else if (!layTurnedShadow(cr, alpha.get(), shown, pad))
         maskSurface(cr, alpha.get(), -pad, -pad);
     cairo_restore(cr);
+}
+
+// Lays a shadow's alpha, in the colour given, turned as cr turns it, by the
+// picture turner; false, laying nothing, where it does not take the drawing
+// (upright, or shrunk).
+bool LayerRenderer::layTurnedShadow(cairo_t* cr, cairo_surface_t* alpha, const Color& colour, int pad)
+{
+    if (upright(cr))
+        return false;
+    auto coloured = colouredShadowOf(alpha, colour);
+    if (!coloured)
+        return false;
+    PictureTurner::InkBlocks blocks { InkMap::kBlock, coloured->ink.columns, coloured->ink.rows,
+        coloured->ink.inked.data() };
+    cairo_save(cr);
+    cairo_translate(cr, -pad, -pad);
+    bool laid = PictureTurner::paint(cr, coloured->surface.get(), 1, &blocks);
+    cairo_restore(cr);
+    return laid;
 }
 
 // The body of a layer casting the shadow of its bounds is opaque all over
@@ -1377,7 +1465,7 @@ void LayerRenderer::clipOutOpaqueBody(Layer& layer, cairo_t* cr)
 // target, each piece is laid straight onto it up to a seam in the middle of
 // its stretch, where a filter between pixels reads the same line from either
 // piece; otherwise the pieces are laid together into the whole shadow first.
-void LayerRenderer::layBoundsShadow(cairo_t* cr, int width, int height, int pad, double sigma)
+void LayerRenderer::layBoundsShadow(cairo_t* cr, int width, int height, int pad, double sigma, const Color& colour)
 {
     auto shadow = boundsShadow(width, height, pad, sigma);
     int reach = 3 * boxBlurRadiusForSigma(sigma);
@@ -1429,7 +1517,8 @@ void LayerRenderer::layBoundsShadow(cairo_t* cr, int width, int height, int pad,
         });
     }
     cairo_surface_flush(whole.get());
-    maskSurface(cr, whole.get(), -pad, -pad);
+    if (!layTurnedShadow(cr, whole.get(), colour, pad))
+        maskSurface(cr, whole.get(), -pad, -pad);
 }
 
 // The shadow of a path or of the body, as makeShadowAlpha makes it: kept

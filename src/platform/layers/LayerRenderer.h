@@ -136,8 +136,9 @@ private:
     void drawContentsImage(Layer& layer, cairo_t* cr, double alpha = 1);
     void drawBorder(Layer& layer, cairo_t* cr);
     void drawShadow(Layer& layer, cairo_t* cr, double mediaTime);
+    static bool layTurnedShadow(cairo_t* cr, cairo_surface_t* alpha, const Color& colour, int pad);
     static void clipOutOpaqueBody(Layer& layer, cairo_t* cr);
-    static void layBoundsShadow(cairo_t* cr, int width, int height, int pad, double sigma);
+    static void layBoundsShadow(cairo_t* cr, int width, int height, int pad, double sigma, const Color& colour);
     CairoSurface keptShapeShadowAlpha(Layer& layer, double mediaTime, const Rect& area, int pad, double sigma);
     static bool anyRunningAnimation(const Layer& layer, bool (*accepts)(std::string_view keyPath));
     static bool onlyPlacedOrFaded(const Layer& layer);

@@ -3,6 +3,7 @@
 #include "platform/layers/LayerRenderer.h"
 
 #include "platform/base/Clock.h"
+#include "platform/gfx/CairoHandles.h"
 #include "platform/gfx/GraphicsContext.h"
 
 #include <algorithm>
@@ -566,6 +567,63 @@ TEST(LayerRenderer, TheShadowOfOpaqueBoundsIsTheBlurOfTheWholeRectangle)
             path->setShadowPath(Path::rect(path->bounds()));
             EXPECT_EQ(worstDifference(renderOn(path, scale, 0), renderOn(bounds, scale, 0), 1), 0);
         }
+    }
+}
+
+// A shadow turned with its layer (a hand going round) is laid by the
+// picture turner over its blocks with ink, in its colour, where it is: the
+// pixels of cairo's mask of that colour through the turned shadow, within a
+// level. cairo draws it itself onto a target with a device scale, which the
+// turner leaves to it; the same drawing otherwise goes to the turner.
+TEST(LayerRenderer, ATurnedShadowIsLaidAsCairoMasksIt)
+{
+    struct Case {
+        const char* name;
+        bool bounds;
+        double turn;
+    };
+    const Case cases[] = {
+        { "a picture's shadow, a little turned", false, 0.37 },
+        { "a picture's shadow, nearly upside down", false, 3.0 },
+        { "the shadow of opaque bounds, turned", true, 2.2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto root = Layer::layer();
+        root->setFrame(Rect(0, 0, 320, 240));
+        auto hand
+            = c.bounds ? shadowedBody(Rect(120, 50, 30, 140), true) : pictureLayer(Rect(130, 40, 24, 150), picture(3));
+        hand->setShadowColor(Color(0.8, 0.2, 0.3, 0.9));
+        hand->setShadowOpacity(0.6);
+        hand->setShadowRadius(2);
+        hand->setShadowOffset(Size(3, 2));
+        hand->setTransform(AffineTransform::makeRotation(c.turn));
+        root->addSublayer(hand);
+        auto draw = [&](bool deviceScale) {
+            CairoSurface target(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 640, 480));
+            if (deviceScale)
+                cairo_surface_set_device_scale(target.get(), 2, 2);
+            GraphicsContext context(target.get(), deviceScale ? 1 : 2);
+            LayerRenderer(1).renderLayer(*root, context, 0);
+            cairo_surface_flush(target.get());
+            return target;
+        };
+        CairoSurface turned = draw(false), masked = draw(true);
+        int worst = 0, shadowed = 0;
+        for (int y = 0; y < 480; ++y) {
+            auto row = [y](const CairoSurface& s) {
+                return reinterpret_cast<const uint32_t*>(
+                    cairo_image_surface_get_data(s.get()) + y * cairo_image_surface_get_stride(s.get()));
+            };
+            for (int x = 0; x < 640; ++x) {
+                uint32_t a = row(turned)[x], b = row(masked)[x];
+                shadowed += (b >> 24) > 0;
+                for (int shift = 0; shift < 32; shift += 8)
+                    worst = std::max(worst, std::abs(int(a >> shift & 0xff) - int(b >> shift & 0xff)));
+            }
+        }
+        EXPECT_GT(shadowed, 3000);
+        EXPECT_LE(worst, 1);
     }
 }
 
