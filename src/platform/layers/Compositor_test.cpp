@@ -1283,6 +1283,38 @@ TEST_F(DamageFixture, StillPicturesUnderAHandArePaintedAsOneUntilOneOfThemChange
     EXPECT_FALSE(stats.flattenedMade);
 }
 
+// A hand that turns a step each frame (a second hand's tick) under an
+// opaque layer drawn after it: the boxes of each frame differ, and with them
+// what the opaque layer is known to cover within them, but the flattened
+// picture of the still pictures is made once and painted on the frames
+// after it, and every frame shows what a full redraw does.
+TEST_F(DamageFixture, StillPicturesUnderAHandTurningUnderACoverArePaintedAsOne)
+{
+    // Changed lately, the upright minute hand is drawn on its own after the
+    // hour hand, and covers what it lies over.
+    dial.minuteHand->setBackgroundColor(Color::fromHex(0x206020));
+    auto turn = BasicAnimation::animating(TransformPart::Rotation);
+    turn->setFromValue(0.0);
+    turn->setToValue(M_PI / 12);
+    turn->setDuration(1);
+    turn->setBeginTime(currentMediaTime() + 0.2);
+    dial.hourHand->layer().addAnimation(turn, "turn");
+    const auto& stats = host.compositor().lastFrameStats();
+    int painted = 0, made = 0, covered = 0;
+    for (int i = 0; i < 60; ++i) {
+        SCOPED_TRACE(i);
+        auto image = damagedFrame();
+        painted += stats.flattenedParts >= 2 ? 1 : 0;
+        made += stats.flattenedMade ? 1 : 0;
+        covered += stats.coveredPixels > 0 ? 1 : 0;
+        if (i % 8 == 0)
+            EXPECT_LE(largestDifference(image, fullRedraw()), 1);
+    }
+    EXPECT_GE(covered, 20);
+    EXPECT_GE(painted, 30);
+    EXPECT_LE(made, 3);
+}
+
 namespace {
 
 // The screen of a device while it lives.

@@ -451,9 +451,9 @@ void LayerCache::endOpening()
     cairo_clip(cr);
     bool flat = false;
     if (held.size() >= 2) {
-        bool fits = m_flattened.surface && m_flattened.box.contains(extent) && m_flattened.opening == opening;
+        bool fits = flattenedServes(opening, extent);
         // Made once the same pictures opened the frame before too.
-        if (!fits && m_lastOpeningFrame + 1 == m_frame && m_lastOpening == opening)
+        if (!fits && m_lastOpeningFrame + 1 == m_frame && sameOpening(m_lastOpening, opening))
             fits = m_current.flattenedMade = flatten(held, opening, extent);
         if (fits) {
             cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -471,6 +471,38 @@ void LayerCache::endOpening()
     cairo_destroy(cr);
     m_lastOpening = std::move(opening);
     m_lastOpeningFrame = m_frame;
+}
+
+bool LayerCache::sameOpening(const std::vector<Mark>& a, const std::vector<Mark>& b)
+{
+    return std::equal(
+        a.begin(), a.end(), b.begin(), b.end(), [](const Mark& m, const Mark& n) { return m.paintsAs(n); });
+}
+
+// Whether the flattened picture shows, in the frame's boxes, what the
+// pictures opening the frame paint there: it lies around the boxes, and it
+// was made of the same pictures, in the same order, painted the same way,
+// but for pictures that lie wholly outside the boxes (a frame over a part
+// of the face opens with the pictures it reaches alone). Its holes aside:
+// the flattened picture has none, and what opaque parts cover there is
+// painted over later in the frame.
+bool LayerCache::flattenedServes(const std::vector<Mark>& opening, const Box& extent) const
+{
+    if (!m_flattened.surface || !m_flattened.box.contains(extent))
+        return false;
+    size_t next = 0;
+    for (const Mark& made : m_flattened.opening) {
+        if (next < opening.size() && made.paintsAs(opening[next])) {
+            ++next;
+            continue;
+        }
+        if (made.placed.isEmpty())
+            return false;
+        for (const Box& box : m_openingClip)
+            if (!box.intersected(made.placed).isEmpty())
+                return false;
+    }
+    return next == opening.size();
 }
 
 // The pictures that open the frame painted, as the frame paints them, over
@@ -499,8 +531,12 @@ bool LayerCache::flatten(const std::vector<Held>& held, std::vector<Mark> openin
     cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_translate(cr, -box.x0, -box.y0);
-    for (const Held& h : held)
-        paintHeld(cr, h);
+    // Whole, without holes: the frames after it may cut them elsewhere.
+    for (const Held& h : held) {
+        Held whole { CairoSurface(cairo_surface_reference(h.surface.get())), h.mark };
+        whole.mark.holes.clear();
+        paintHeld(cr, whole);
+    }
     cairo_destroy(cr);
     cairo_surface_flush(surface.get());
     m_flattened.surface = std::move(surface);

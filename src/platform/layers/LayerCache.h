@@ -211,6 +211,14 @@ private:
         Box placed;
         std::vector<Box> holes;
         bool operator==(const Mark&) const = default;
+        // The same pixels where no hole is: holes are what opaque parts
+        // painted later cover, cut to the frame's boxes, so they differ
+        // between frames whose boxes differ.
+        bool paintsAs(const Mark& other) const
+        {
+            return serial == other.serial && x == other.x && y == other.y && filter == other.filter
+                && alpha == other.alpha && placed == other.placed;
+        }
     };
     struct Held {
         CairoSurface surface; // a reference of its own
@@ -219,6 +227,8 @@ private:
     static void paintHeld(cairo_t* cr, const Held& held);
     bool holdsBack(cairo_t* cr);
     bool flatten(const std::vector<Held>& held, std::vector<Mark> opening, const Box& extent);
+    static bool sameOpening(const std::vector<Mark>& a, const std::vector<Mark>& b);
+    bool flattenedServes(const std::vector<Mark>& opening, const Box& extent) const;
     size_t releaseFlattened();
     int64_t flattenedPixels() const;
 
