@@ -58,7 +58,7 @@ IMainScreenPage::Text ClockModePage::getWeatherDescription()
 bool ClockModePage::showsForecast() const
 {
     auto* clock = m_clock->clock();
-    return clock && clock->m_pcityCode() && clock->m_pcityCode()->holdsWeather();
+    return clock && clock->holdsWeather();
 }
 
 IMainScreenPage::Text ClockModePage::m_pstrLocation() const

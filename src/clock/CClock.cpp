@@ -78,15 +78,21 @@ void CClock::setRect(const zx::Rect& frame)
 void CClock::Load(const std::shared_ptr<cityCode>& forecast, bool forcedSpin)
 {
     m_ewpProvider_ = 0;
+    m_holdsWeather = false;
     m_pcityCode_ = forecast;
     if (!forecast)
         return;
     m_ewpProvider_ = forecast->getCurrentProvider();
+    m_holdsWeather = forecast->holdsWeather();
     int noted = getSelectedIndex();
     for (auto& sector : m_pSectors)
         sector->clear();
     loadHourlyItems();
     loadCurrentConditions();
+    // The sectors took their values; the items (days, archive, alerts) would
+    // only stand in memory for as long as the page is kept, a page per place
+    // visited. The next load reads them again from the stored copy.
+    m_pcityCode_ = forecast->headerOnly();
     CSector* selected = getSelectedSector();
     if (!m_eventsDelegate)
         return;

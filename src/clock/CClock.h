@@ -83,7 +83,11 @@ public:
     zx::Rect m_rctGlobalRect() const { return m_rctGlobalRect_; }
     zx::Rect m_rctGlobalRect2() const { return m_rctGlobalRect2_; }
     zx::View* faceMaskView() const { return m_faceMask; }
+    // The place of the forecast last loaded (its names, codes and time), without
+    // its items: the sectors hold what the dial shows.
     const std::shared_ptr<cityCode>& m_pcityCode() const { return m_pcityCode_; }
+    // The forecast last loaded held weather to show (cityCode::holdsWeather).
+    bool holdsWeather() const { return m_holdsWeather; }
 
 private:
     void computeGeometry(const zx::Rect& frame);
@@ -92,6 +96,7 @@ private:
 
     std::vector<std::unique_ptr<CSector>> m_pSectors;
     std::shared_ptr<cityCode> m_pcityCode_;
+    bool m_holdsWeather { false };
     int m_ewpProvider_ { 0 };
     zx::Point m_pntCenter_;
     int m_iRadius_ { 0 };

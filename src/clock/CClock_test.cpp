@@ -96,6 +96,33 @@ TEST_F(CClockTest, LoadingNothingKeepsTheSectorsButDropsTheTime)
     EXPECT_EQ(dial->getCurrentLocationHour(), -1);
 }
 
+// A clock page stays in memory for every place visited: after a load the dial
+// keeps what its sectors show and the place's time and codes, not the items.
+TEST_F(CClockTest, ALoadedDialKeepsThePlaceButLetsTheItemsGo)
+{
+    setNow(at(13, 40));
+    auto dial = makeDial();
+    EXPECT_FALSE(dial->holdsWeather());
+    auto forecast = hourlyForecast(at(14, 0));
+    forecast->setM_GMTMin(330);
+    forecast->setM_sLocCodeForeca("F123");
+    std::weak_ptr<cityCode> document = forecast;
+    std::weak_ptr<cityDay> item = forecast->getDay(0, cityCode::kHour);
+    ASSERT_FALSE(item.expired());
+    zx::Date placeTime = forecast->getLocationTime();
+    dial->Load(forecast, false);
+    std::string shared = dial->getWeatherDescription();
+    forecast.reset();
+
+    EXPECT_TRUE(document.expired());
+    EXPECT_TRUE(item.expired());
+    EXPECT_TRUE(dial->holdsWeather());
+    ASSERT_TRUE(dial->getLocationTime());
+    EXPECT_EQ(*dial->getLocationTime(), placeTime);
+    EXPECT_EQ(dial->m_pcityCode()->m_sLocCodeForeca(), "F123");
+    EXPECT_EQ(dial->getWeatherDescription(), shared);
+}
+
 TEST_F(CClockTest, ShownWindowFollowsTheSelection)
 {
     setNow(at(13, 40));

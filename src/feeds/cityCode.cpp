@@ -12,8 +12,8 @@
 #include "settings/ewtWidgetType.h"
 #include "settings/settingModes.h"
 
-#include "platform/base/TimeZone.h"
 #include "platform/base/Log.h"
+#include "platform/base/TimeZone.h"
 #include "platform/runtime/Application.h"
 
 #include <algorithm>
@@ -59,6 +59,34 @@ void cityCode::addDay(std::shared_ptr<cityDay> day)
 {
     if (day)
         m_pDays_.push_back(std::move(day));
+}
+
+std::shared_ptr<cityCode> cityCode::headerOnly() const
+{
+    auto header = std::make_shared<cityCode>(m_units);
+    header->m_sLocName_ = m_sLocName_;
+    header->m_sLocNameG_ = m_sLocNameG_;
+    header->m_sLocStateG_ = m_sLocStateG_;
+    header->m_sLocNameW_ = m_sLocNameW_;
+    header->m_sLocStateW_ = m_sLocStateW_;
+    header->m_sLocNameF_ = m_sLocNameF_;
+    header->m_sLocStateF_ = m_sLocStateF_;
+    header->m_sLocCode_ = m_sLocCode_;
+    header->m_sLocCodeWSI_ = m_sLocCodeWSI_;
+    header->m_sLocCodeForeca_ = m_sLocCodeForeca_;
+    header->m_sEuroAlert_ = m_sEuroAlert_;
+    header->m_sAlertStorm_ = m_sAlertStorm_;
+    header->m_sEuroRadar_ = m_sEuroRadar_;
+    header->m_sEuroGoes_ = m_sEuroGoes_;
+    header->m_dLat_ = m_dLat_;
+    header->m_dLon_ = m_dLon_;
+    header->m_GMT_ = m_GMT_;
+    header->m_GMTMin_ = m_GMTMin_;
+    header->m_pdtSupplied_ = m_pdtSupplied_;
+    header->m_ewProvider.store(m_ewProvider.load());
+    header->m_lang_ = m_lang_;
+    header->m_edoParserDisableOptions_ = m_edoParserDisableOptions_;
+    return header;
 }
 
 std::pair<cityCode::Text, cityCode::Text> cityCode::getPlaceNameAndState() const

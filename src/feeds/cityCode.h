@@ -130,6 +130,11 @@ public:
     // The item list for the parser and for views that build a forecast of their own.
     Days& mutableDays() { return m_pDays_; }
     void addDay(std::shared_ptr<cityDay> day);
+    // The same place without its items: names, codes, position, offsets from
+    // GMT, supply date, provider, units and translator. For a view that has
+    // taken what it shows from the items and keeps only the place's time and
+    // codes, so that it does not hold the whole document while it stands.
+    std::shared_ptr<cityCode> headerOnly() const;
 
     // ---- Units, translator, provider ------------------------------------------------
 
