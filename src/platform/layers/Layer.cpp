@@ -863,6 +863,23 @@ ImagePtr Layer::drawnContents(double scale)
     return m_drawn;
 }
 
+size_t Layer::releaseDrawnContents()
+{
+    size_t released = 0;
+    if (m_drawn) {
+        if (cairo_surface_t* surface = m_drawn->surface();
+            surface && cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE)
+            released
+                += size_t(cairo_image_surface_get_stride(surface)) * size_t(cairo_image_surface_get_height(surface));
+        m_drawn = nullptr;
+    }
+    for (auto& sublayer : m_sublayers)
+        released += sublayer->releaseDrawnContents();
+    if (m_mask)
+        released += m_mask->releaseDrawnContents();
+    return released;
+}
+
 void Layer::renderInContext(GraphicsContext& context)
 {
     LayerRenderer renderer(context.baseScale());

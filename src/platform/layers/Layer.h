@@ -302,6 +302,10 @@ public:
 
     // The custom drawing bitmap, redrawn when asked or when the scale changes.
     ImagePtr drawnContents(double scale);
+    // Lets the custom drawing bitmaps of this layer, its sublayers and masks
+    // go (a tree taken off screen); each is drawn again the next time it is
+    // drawn, the same as before. Answers the bytes let go.
+    size_t releaseDrawnContents();
     // Whether drawInContext (or the delegate) draws anything: found out once by
     // a trial drawing into a tiny bitmap.
     bool hasCustomDrawing();

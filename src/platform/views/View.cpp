@@ -290,6 +290,11 @@ void View::detachFromSuperview(bool notify)
     m_layer->removeFromSuperlayer();
     if (notify) {
         moveToWindow(oldWindow, nullptr);
+        // Off screen, what the tree's layers drew would stand in memory for as
+        // long as the view is kept (a page per place visited); it is drawn
+        // again when the view is shown again.
+        if (oldWindow)
+            m_layer->releaseDrawnContents();
         didMoveToSuperview();
     }
 }
@@ -327,6 +332,8 @@ void View::insertSubviewAtIndex(std::shared_ptr<View> view, size_t index)
         m_subviews.insert(m_subviews.begin() + long(index), view);
         view->m_superview = this;
         view->moveToWindow(oldWindow, window());
+        if (oldWindow && !window())
+            view->m_layer->releaseDrawnContents();
         view->didMoveToSuperview();
         didAddSubview(view.get());
     }

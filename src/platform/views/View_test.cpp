@@ -170,6 +170,29 @@ TEST_F(ViewTree, CustomDrawingIsCachedUntilAskedAgain)
     EXPECT_EQ(swatch->draws, after + 1);
 }
 
+TEST_F(ViewTree, ATreeTakenOffScreenLetsItsDrawingGoAndDrawsTheSameWhenBack)
+{
+    auto page = View::create(Rect(0, 0, 200, 100));
+    page->setBackgroundColor(Color::red());
+    auto swatch = std::make_shared<Swatch>(Rect(20, 20, 100, 50));
+    page->addSubview(swatch);
+    window->addSubview(page);
+    std::string shown = host.renderFrame()->pngData();
+    int draws = swatch->draws;
+
+    page->removeFromSuperview();
+    EXPECT_EQ(page->layer().releaseDrawnContents(), 0u) << "let go when it left the window";
+    // Moved between views of no window, nothing more is drawn or let go.
+    auto holder = View::create(Rect(0, 0, 200, 100));
+    holder->addSubview(page);
+    EXPECT_EQ(swatch->draws, draws);
+
+    window->addSubview(page);
+    EXPECT_EQ(host.renderFrame()->pngData(), shown);
+    EXPECT_EQ(swatch->draws, draws + 1);
+    EXPECT_GT(page->layer().releaseDrawnContents(), 0u);
+}
+
 TEST_F(ViewTree, HitTestRespectsTransformsHiddenAndInteraction)
 {
     auto panel = View::create(Rect(100, 100, 100, 20));
