@@ -34,6 +34,7 @@ CClock::CClock(ClockEventsDelegate* delegate, zx::View* hostView, const zx::Rect
     : m_pCfgService(cfgService::sharedCfgService())
     , m_eventsDelegate(delegate)
     , m_faceMask(faceMask)
+    , m_hostView(hostView)
 {
     bool widget = clockCtrl::isWidgetBuild();
     m_eclColorScheme = cfgService::sharedCfgService()->getColorScheme();
@@ -176,6 +177,47 @@ int CClock::getSelectedIndex() const
 CSector* CClock::getSelectedSector() const
 {
     return getSectorByIndex(getSelectedIndex());
+}
+
+void CClock::releaseSectorViews()
+{
+    if (m_sectorViewsReleased || !m_hostView || clockCtrl::isWidgetBuild())
+        return;
+    m_sectorViewSlots.clear();
+    const auto& shown = m_hostView->subviews();
+    for (size_t i = 0; i < m_pSectors.size(); ++i) {
+        auto views = m_pSectors[i]->views();
+        for (size_t k = 0; k < views.size(); ++k) {
+            if (!views[k])
+                continue;
+            auto at
+                = std::find_if(shown.begin(), shown.end(), [&](const auto& each) { return each.get() == views[k]; });
+            if (at != shown.end())
+                m_sectorViewSlots.push_back({ size_t(at - shown.begin()), i, k });
+        }
+    }
+    for (auto& sector : m_pSectors)
+        sector->releaseViews();
+    m_sectorViewsReleased = true;
+}
+
+void CClock::restoreSectorViews()
+{
+    if (!m_sectorViewsReleased)
+        return;
+    m_sectorViewsReleased = false;
+    for (auto& sector : m_pSectors)
+        sector->restoreViews();
+    // Put back in the order they had, lowest place first: each then lands
+    // where it stood, among the host's other views as they still are.
+    std::sort(m_sectorViewSlots.begin(), m_sectorViewSlots.end(),
+        [](const ViewSlot& a, const ViewSlot& b) { return a.index < b.index; });
+    for (const ViewSlot& slot : m_sectorViewSlots) {
+        auto views = m_pSectors[slot.sector]->views();
+        if (views[slot.view])
+            m_hostView->insertSubviewAtIndex(views[slot.view]->shared_from_this(), slot.index);
+    }
+    m_sectorViewSlots.clear();
 }
 
 std::optional<zx::Date> CClock::getLocationTime() const

@@ -45,6 +45,14 @@ public:
     int getSelectedIndex() const;
     CSector* getSelectedSector() const;
 
+    // The sectors' views, let go while the dial stands off screen (a page is
+    // kept for every place visited) and made again in their places, showing
+    // the same, before it shows again. Not in a widget, which makes and lets
+    // go its views by itself.
+    void releaseSectorViews();
+    void restoreSectorViews();
+    bool sectorViewsReleased() const { return m_sectorViewsReleased; }
+
     std::optional<zx::Date> getLocationTime() const;
     int getCurrentLocationHour() const;
     bool isHourCorrection() const;
@@ -110,6 +118,16 @@ private:
     std::shared_ptr<cfgService> m_pCfgService;
     ClockEventsDelegate* m_eventsDelegate { nullptr };
     zx::View* m_faceMask { nullptr };
+    zx::View* m_hostView { nullptr };
+    // Where each sector view stood among the host's subviews when let go:
+    // (index, sector, which of its views).
+    struct ViewSlot {
+        size_t index { 0 };
+        size_t sector { 0 };
+        size_t view { 0 };
+    };
+    std::vector<ViewSlot> m_sectorViewSlots;
+    bool m_sectorViewsReleased { false };
     zx::Rect m_rctGlobalRect_;
     zx::Rect m_rctGlobalRect2_;
 };

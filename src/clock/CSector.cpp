@@ -610,6 +610,39 @@ void CSector::releaseWidgetViews()
     m_blCreated_ = false;
 }
 
+std::array<zx::View*, 4> CSector::views() const
+{
+    return { m_pImageView_.get(), m_pSectorLabel_.get(), m_pTempLabel_.get(), m_pWindLabel_.get() };
+}
+
+void CSector::releaseViews()
+{
+    for (zx::View* view : views()) {
+        if (view)
+            view->removeFromSuperview();
+    }
+    m_pImageView_.reset();
+    m_pSectorLabel_.reset();
+    m_pTempLabel_.reset();
+    m_pWindLabel_.reset();
+}
+
+// What the views showed is the sector's own state: its icon, its texts for
+// the dial's mode and, shown or hidden, the end of its last fade.
+void CSector::restoreViews()
+{
+    if (!m_pHostView || m_pImageView_)
+        return;
+    createViews(m_pHostView, m_i_ % 12);
+    setIcon(m_icon, true);
+    for (zx::View* view : views()) {
+        if (view)
+            view->layer().setOpacity(m_blHidden_ ? 0 : 1);
+    }
+    if (!m_blHidden_)
+        drawSectorText();
+}
+
 void CSector::setHidden(bool hidden)
 {
     if (!hidden && !m_pImageView_ && m_pHostView && clockCtrl::isWidgetBuild()) {

@@ -4,6 +4,7 @@
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Rect.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -92,6 +93,12 @@ public:
     const std::string& m_pText() const { return m_pText_; }
     int m_eTempUnis() const { return m_eTempUnis_; }
     bool m_blHidden() const { return m_blHidden_; }
+    // The sector's four views (icon, hour, value, wind direction), in the
+    // order their host shows them among its subviews: let go while the dial
+    // stands off screen and made again, as they were, when it shows.
+    std::array<zx::View*, 4> views() const;
+    void releaseViews();
+    void restoreViews();
     bool m_blCreated() const { return m_blCreated_; }
     int m_iPpcp() const { return m_iPpcp_; }
     int m_iUv() const { return m_iUv_; }

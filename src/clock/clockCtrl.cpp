@@ -164,6 +164,8 @@ clockCtrl::~clockCtrl()
         m_popoverController->setDelegate(nullptr);
     if (m_pTimer)
         m_pTimer->invalidate();
+    if (m_offScreenTimer)
+        m_offScreenTimer->invalidate();
     if (m_pCircularGradient)
         m_pCircularGradient->removeFromSuperlayer();
 }
@@ -413,6 +415,26 @@ void clockCtrl::didMoveToWindow()
 {
     if (m_pTimer)
         m_pTimer->setShown(window() != nullptr);
+    if (isWidgetBuild() || !m_pClock)
+        return;
+    if (m_offScreenTimer) {
+        m_offScreenTimer->invalidate();
+        m_offScreenTimer.reset();
+    }
+    if (window()) {
+        m_pClock->restoreSectorViews();
+        return;
+    }
+    // A page is kept for every place visited: off screen for a while, its
+    // dial's sector views go, and are made again when it shows.
+    m_offScreenTimer = zx::Timer::scheduled(kOffScreenRelease, false, [page = m_weakFactory.weak()] {
+        auto* clock = page.get();
+        if (!clock)
+            return;
+        clock->m_offScreenTimer.reset();
+        if (!clock->window() && clock->m_pClock)
+            clock->m_pClock->releaseSectorViews();
+    });
 }
 
 // ---- Reloading -------------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/WeakPtrFactory.h"
 #include "platform/runtime/ForegroundTimer.h"
+#include "platform/runtime/Timer.h"
 #include "platform/views/View.h"
 
 #include <functional>
@@ -60,6 +61,10 @@ public:
 
     clockCtrl(const zx::Rect& frame, Text location, Text locationGUID);
     ~clockCtrl() override;
+    // Seconds a page stands off screen before its dial lets its sector views
+    // go: longer than a page move, so that a page sliding out keeps them.
+    static constexpr double kOffScreenRelease = 3;
+
     static std::shared_ptr<clockCtrl> create(const zx::Rect& frame, Text location, Text locationGUID);
 
     // ---- Layout scale (class operations) ------------------------------------------------
@@ -252,6 +257,9 @@ private:
     std::shared_ptr<zx::ImageView> m_pivMinute;
     std::shared_ptr<zx::ImageView> m_pivSecond;
     std::unique_ptr<zx::ForegroundTimer> m_pTimer;
+    // Lets the dial's sector views go once the page has stood off screen
+    // for kOffScreenRelease seconds.
+    std::shared_ptr<zx::Timer> m_offScreenTimer;
 
     int m_iHourPrev { -1 };
     int m_iMinutePrev { -1 };

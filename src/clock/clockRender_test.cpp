@@ -78,6 +78,20 @@ protected:
         return changed;
     }
 
+    // Pixels that are not exactly the same in two frames of one size.
+    static int differingPixels(const zx::Image& a, const zx::Image& b)
+    {
+        int differing = 0;
+        for (int y = 0; y < a.pixelHeight(); ++y) {
+            for (int x = 0; x < a.pixelWidth(); ++x) {
+                zx::Color p = a.pixel(x, y), q = b.pixel(x, y);
+                if (p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a)
+                    ++differing;
+            }
+        }
+        return differing;
+    }
+
     static zx::Color at(const zx::Image& image, zx::Point p, double scale)
     {
         return image.pixel(int(p.x * scale), int(p.y * scale));
@@ -173,6 +187,76 @@ TEST_F(ClockRenderTest, TheFacePaintedAgainDrawsNoLabelAnew)
     for (const zx::Layer* layer : drawn)
         EXPECT_EQ(labels.count(layer), 0u);
     window->setHidden(true);
+}
+
+// A page stays in memory for every place visited. Off screen for a while, its
+// dial lets the sector views go; made again, they show the same picture.
+TEST_F(ClockRenderTest, APageOffScreenLetsItsSectorViewsGoAndShowsTheSameWhenBack)
+{
+    for (int mode : { 0, 4 }) {
+        SCOPED_TRACE(mode);
+        setNow(at(13, 40));
+        cfgService::sharedCfgService()->setClockMode(mode);
+        zx::Screen::mainScreen().refresh();
+        zx::Rect bounds = zx::Screen::mainScreen().bounds();
+        auto window = zx::Window::create(bounds);
+        window->setBackgroundColor(zx::Color::fromRGB8(14, 20, 28));
+        auto clock = clockCtrl::create(bounds, std::string("2643743"), std::string("guid-render"));
+        window->addSubview(clock);
+        window->makeKeyAndVisible();
+        auto feed = feedFor(hourlyForecast(at(13, 0)), at(13, 40).timeIntervalSince1970());
+        clock->Load(feed.get());
+        zx::OffscreenHost host;
+        for (int i = 0; i < 45; ++i) {
+            zx::RunLoop::main().advanceAndRun(1.0 / 30);
+            host.renderFrame();
+        }
+        CClock* dial = clock->clock();
+        auto places = [&] {
+            std::vector<size_t> places;
+            const auto& subviews = clock->subviews();
+            for (int i = 0; i < 24; ++i) {
+                for (zx::View* view : dial->getSectorByIndex(i)->views()) {
+                    auto at = std::find_if(
+                        subviews.begin(), subviews.end(), [&](const auto& each) { return each.get() == view; });
+                    places.push_back(size_t(at - subviews.begin()));
+                }
+            }
+            return places;
+        };
+        auto before = places();
+        // Both frames drawn whole, none of their parts from pictures kept
+        // from other frames.
+        host.compositor().setKeepsPictures(false);
+        zx::ImagePtr shown = host.renderFrame();
+        auto folder = std::filesystem::path(ZX_BINARY_DIR) / "clock-render";
+        std::filesystem::create_directories(folder);
+        host.writePNG((folder / zx::format("clock-views-first-made-%d.png", mode)).string());
+
+        // The same moment, the views made again: the same pixels, the views in
+        // the same places among the page's others.
+        dial->releaseSectorViews();
+        EXPECT_FALSE(dial->getSectorByIndex(3)->m_pImageView());
+        dial->restoreSectorViews();
+        EXPECT_EQ(places(), before);
+        zx::ImagePtr again = host.renderFrame();
+        host.writePNG((folder / zx::format("clock-views-made-again-%d.png", mode)).string());
+        EXPECT_EQ(differingPixels(*shown, *again), 0);
+        host.compositor().setKeepsPictures(true);
+
+        // The page lets them go only after standing off screen for a while,
+        // and has them again as soon as it is shown.
+        clock->removeFromSuperview();
+        zx::RunLoop::main().advanceAndRun(clockCtrl::kOffScreenRelease / 2);
+        EXPECT_FALSE(dial->sectorViewsReleased()) << "kept while a page move could still show it";
+        zx::RunLoop::main().advanceAndRun(clockCtrl::kOffScreenRelease);
+        EXPECT_TRUE(dial->sectorViewsReleased());
+        EXPECT_FALSE(dial->getSectorByIndex(3)->m_pImageView());
+        window->addSubview(clock);
+        EXPECT_FALSE(dial->sectorViewsReleased());
+        EXPECT_EQ(places(), before);
+        window->setHidden(true);
+    }
 }
 
 } // namespace
