@@ -151,7 +151,9 @@ void UserDefaults::reloadLocked()
 {
     // Take the stamp first: a replacement that lands during the read is seen next time.
     m_stamp = stampOf(m_path);
-    m_values = readStored();
+    bool unreadable = false;
+    m_values = readStored(&unreadable);
+    m_storedReadable = !unreadable;
     applyPending(m_values);
     m_loaded = true;
 }
@@ -244,8 +246,15 @@ bool UserDefaults::synchronize()
     if (!fileLock.held())
         return false;
     bool unreadable = false;
-    PlistDict merged = readStored(&unreadable);
+    // Replacing the file gives it a new inode: one that still has the stamp
+    // this store last saw holds what the store read or wrote then, which the
+    // values in memory hold too (each change is made there at once), so a
+    // store saved again and again (a large list of places, a save per page
+    // move) does not read and parse its own last write each time.
+    bool asLastSeen = m_loaded && m_storedReadable && m_stamp.inode >= 0 && stampOf(m_path) == m_stamp;
+    PlistDict merged = asLastSeen ? m_values : readStored(&unreadable);
     applyPending(merged);
+    bool wrote = false;
     if (!m_pending.empty()) {
         if (unreadable) {
             auto aside = FileUtil::keepAside(m_path, "corrupt");
@@ -256,10 +265,12 @@ bool UserDefaults::synchronize()
         if (!PropertyList::writeFile(m_path, PlistValue(merged)))
             return false;
         m_pending.clear();
+        wrote = true;
     }
     m_values = std::move(merged);
     m_stamp = stampOf(m_path);
     m_loaded = true;
+    m_storedReadable = wrote || !unreadable;
     return true;
 }
 

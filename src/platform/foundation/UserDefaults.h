@@ -18,7 +18,9 @@ namespace zx {
 // locks a lock file beside it (flock), re-reads the file, applies only the changes
 // this process made since its last synchronize (sets and removals) and replaces the
 // file atomically. So two processes writing different keys never lose each other's
-// keys, and a reader (which takes no lock) never sees a half-written file. Reads
+// keys, and a reader (which takes no lock) never sees a half-written file. A file
+// still as this process last read or wrote it (the same inode, size and
+// modification time) is not read again. Reads
 // notice when another process has replaced the file and take its values in, keeping
 // this process's unsynchronised changes on top. Pending changes are also written
 // when the store is destroyed at the end of the process.
@@ -94,6 +96,9 @@ private:
     std::map<std::string, std::optional<PlistValue>> m_pending; // nullopt: removed
     FileStamp m_stamp;
     bool m_loaded { false };
+    // The file was read whole when last read (so m_values, less the pending
+    // changes, is what it holds while its stamp stays m_stamp).
+    bool m_storedReadable { false };
     std::optional<std::string> m_keptAside;
 };
 

@@ -97,6 +97,41 @@ namespace {
         EXPECT_EQ(app.string("b"), "pending");
     }
 
+    // A store saved again and again (a save per page move, a large list of
+    // places) does not read back its own last write: a file that still has
+    // its inode, size and modification time is taken as the store left it.
+    // One another writer replaced is read and merged as ever.
+    TEST_F(UserDefaultsTest, ASaveDoesNotReadBackTheStoresOwnLastWrite)
+    {
+        std::string path = UserDefaults::suite(groupName)->path();
+        UserDefaults app(path), widget(path);
+        app.setString("list", "AAAA");
+        ASSERT_TRUE(app.synchronize());
+
+        // The same bytes' length written in place, the time put back: only a
+        // store that reads the file again would take "BBBB" in.
+        struct stat before { };
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        std::string bytes = *FileUtil::readFile(path);
+        bytes.replace(bytes.find("AAAA"), 4, "BBBB");
+        int fd = ::open(path.c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), 0), ssize_t(bytes.size()));
+        const struct timespec times[2] = { before.st_atim, before.st_mtim };
+        ASSERT_EQ(::futimens(fd, times), 0);
+        ::close(fd);
+        app.setString("position", "1");
+        ASSERT_TRUE(app.synchronize());
+        EXPECT_EQ(PropertyList::readFile(path)->find("list")->asString(), "AAAA");
+
+        widget.setString("name", "from widget");
+        ASSERT_TRUE(widget.synchronize());
+        app.setString("position", "2");
+        ASSERT_TRUE(app.synchronize());
+        EXPECT_EQ(PropertyList::readFile(path)->asDictionary(),
+            (PlistDict { { "list", "AAAA" }, { "position", "2" }, { "name", "from widget" } }));
+    }
+
     TEST_F(UserDefaultsTest, ConcurrentProcessesLoseNoKey)
     {
         auto defaults = UserDefaults::suite(groupName);
