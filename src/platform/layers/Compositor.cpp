@@ -393,8 +393,13 @@ void Compositor::drawAll(
     LayerRenderer renderer(scale, m_keepsPictures ? &m_cache : nullptr);
     // The damage was found for this frame's time at this scale and area: a
     // tree it leaves out shows what the last frame drew.
-    if (m_tracksDamage && scale == m_damageScale && area == m_damageArea)
+    if (m_tracksDamage && scale == m_damageScale && area == m_damageArea) {
         renderer.setDamage(m_damage.id(), damage ? *damage : std::vector<DeviceBox> { area });
+        // Into a kept target, with pictures made for all of it: what a page
+        // painted over the frame hides is not drawn.
+        if (damage && m_keepsPictures)
+            renderer.setOcclusion(true, m_damage.backdropBoxes());
+    }
     double now = m_frameTime;
     // While a page slides in, the frame's time goes to the page's pictures
     // alone (the parts inside them are made when they are painted apart),

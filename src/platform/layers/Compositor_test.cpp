@@ -1504,3 +1504,122 @@ TEST(DamagedFrames, MatchAFullRedrawOnPhoneAndPadAtOneAndTwoPixelsAPoint)
         RunLoop::main().reset();
     }
 }
+
+// A side menu opened under a page that slides aside as a whole (its rows
+// made as it opens, a blur over its header, an opaque picture over the whole
+// window behind it): drawn only where damaged, each frame of the slide shows
+// what a full redraw shows, pixel for pixel, on phone and pad at one and two
+// pixels a point. What the page still covers is not drawn: on the slide's first frame the
+// rows' texts under it are passed over, and they are drawn once in sight.
+TEST(DamagedFrames, ASideMenuIsDrawnOnlyWhereThePageSlidingOffItShowsIt)
+{
+    struct Case {
+        const char* device;
+        double scale;
+    } cases[] = { { "phone-4", 1 }, { "phone-4", 2 }, { "pad-12.9", 1 }, { "pad-12.9", 2 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.device) + " at " + std::to_string(int(c.scale)) + "x");
+        Device device(c.device);
+        ScopedManualClock clock;
+        Rect screen = Screen::mainScreen().bounds();
+        auto window = Window::create(screen);
+        window->setBackgroundColor(Color::white());
+        window->makeKeyAndVisible();
+        auto page = View::create(screen);
+        page->setBackgroundColor(Color::fromHex(0x304050));
+        auto title = Label::create(Rect(20, 60, 200, 30));
+        title->setText("Forecast");
+        title->setTextColor(Color::white());
+        page->addSubview(title);
+        window->addSubview(page);
+
+        Compositor damaged(Window::rootLayers);
+        double scale = c.scale;
+        DeviceBox area { 0, 0, int(std::lround(screen.width() * scale)), int(std::lround(screen.height() * scale)) };
+        CairoSurface target(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.x1, area.y1));
+        auto damagedFrame = [&] {
+            clock.advance(1.0 / 60);
+            damaged.prepareFrame();
+            auto boxes = damaged.collectDamage(scale, area);
+            {
+                GraphicsContext context(target.get(), scale);
+                damaged.drawDamage(context, scale, area, boxes);
+            }
+            cairo_surface_flush(target.get());
+            cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.x1, area.y1);
+            cairo_t* cr = cairo_create(copy);
+            cairo_set_source_surface(cr, target.get(), 0, 0);
+            cairo_paint(cr);
+            cairo_destroy(cr);
+            return Image::adopt(copy, scale);
+        };
+        auto fullRedraw = [&] {
+            Compositor full(Window::rootLayers);
+            full.setKeepsPictures(false);
+            full.setTracksDamage(false);
+            return full.renderScreen(screen.size, scale);
+        };
+        auto drawn = [&](const Layer& layer) {
+            const auto& layers = damaged.lastFrameStats().drawnLayers;
+            return std::find(layers.begin(), layers.end(), &layer) != layers.end();
+        };
+        for (int i = 0; i < 3; ++i)
+            damagedFrame();
+
+        // The menu, under the page, and its rows as it opens.
+        // The page moves by whole points from frame to frame (a picture
+        // placed by an animation is painted on whole pixels).
+        constexpr int kSlideFrames = 16;
+        double reveal = kSlideFrames * std::round(screen.width() * 0.55 / kSlideFrames);
+        auto menu = View::create(screen);
+        menu->setBackgroundColor(Color(0.25, 0.25, 0.25));
+        auto pattern = std::make_shared<Stripes>(screen);
+        pattern->setOpaque(true);
+        menu->addSubview(pattern);
+        auto table = View::create(Rect(screen.width() - reveal, 0, reveal, screen.height()));
+        table->setBackgroundColor(Color(0.25, 0.25, 0.25));
+        menu->addSubview(table);
+        std::vector<std::shared_ptr<Label>> texts;
+        for (int row = 0; row < 6; ++row) {
+            auto cell = View::create(Rect(0, 40 + 48.5 * row, reveal, 48));
+            auto text = Label::create(Rect(15, 10, reveal * 0.6, 28));
+            text->setText("Place " + std::to_string(row));
+            text->setTextColor(Color::white());
+            cell->addSubview(text);
+            auto mark = View::create(Rect(reveal - 30, 14, 20, 20));
+            mark->setBackgroundColor(Color::fromHex(0xe0a030));
+            cell->addSubview(mark);
+            table->addSubview(cell);
+            texts.push_back(text);
+        }
+        auto blur = BackdropLayer::layer();
+        blur->setBlurStyle(BlurEffectStyle::Dark);
+        auto header = std::make_shared<View>(Rect(0, 0, reveal, 40), blur);
+        table->addSubview(header);
+        window->insertSubviewBelowSubview(menu, page.get());
+        auto slide = BasicAnimation::animating(LayerProperty::Position);
+        Point from = page->layer().position();
+        slide->setFromValue(from);
+        slide->setToValue(from - Point(reveal, 0));
+        slide->setDuration(kSlideFrames / 60.0);
+        page->layer().addAnimation(slide, "slide");
+        page->layer().setPosition(from - Point(reveal, 0));
+        std::set<const Layer*> textsDrawn;
+        for (int i = 0; i < kSlideFrames + 2; ++i) {
+            SCOPED_TRACE(i);
+            auto image = damagedFrame();
+            EXPECT_EQ(largestOpaqueDifference(image, fullRedraw()), 0);
+            if (i == 0)
+                EXPECT_TRUE(drawn(table->layer()));
+            for (const auto& text : texts) {
+                if (i == 0)
+                    EXPECT_FALSE(drawn(text->layer()));
+                if (drawn(text->layer()))
+                    textsDrawn.insert(&text->layer());
+            }
+        }
+        EXPECT_EQ(textsDrawn.size(), texts.size());
+        window->setHidden(true);
+        RunLoop::main().reset();
+    }
+}

@@ -382,6 +382,17 @@ DeviceBox DamageTracker::visit(
     return box;
 }
 
+std::vector<DeviceBox> DamageTracker::backdropBoxes() const
+{
+    std::vector<DeviceBox> boxes;
+    for (const auto& backdrop : m_backdrops) {
+        auto layer = backdrop.layer.lock();
+        if (layer && layer->m_damage.tracker == m_id && layer->m_damage.drawn && !layer->m_damage.box.isEmpty())
+            boxes.push_back(layer->m_damage.box);
+    }
+    return boxes;
+}
+
 std::vector<DeviceBox> DamageTracker::takeInWhole(std::vector<DeviceBox> boxes, const std::vector<DeviceBox>& whole)
 {
     for (bool grew = !boxes.empty(); grew;) {

@@ -55,6 +55,9 @@ public:
     // where the tree was found on the last collect (or, for a tree passed
     // over whole, where it was found before and still lies).
     uint64_t id() const { return m_id; }
+    // Where the backdrops found on the last collect read the pixels drawn
+    // under them (their trees' device boxes).
+    std::vector<DeviceBox> backdropBoxes() const;
 
     // At most this many boxes; more are merged.
     static constexpr size_t kMaxBoxes = 16;

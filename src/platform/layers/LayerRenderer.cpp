@@ -275,6 +275,28 @@ namespace {
         boxes.push_back(box);
     }
 
+    // Adds to `out` the parts of the box outside the hole (none, the box, or
+    // up to four disjoint pieces around the hole).
+    void subtractBox(const DeviceBox& box, const DeviceBox& hole, std::vector<DeviceBox>& out)
+    {
+        if (box.isEmpty())
+            return;
+        DeviceBox inside = box.intersected(hole);
+        if (inside.isEmpty()) {
+            out.push_back(box);
+            return;
+        }
+        const DeviceBox pieces[] = { { box.x0, box.y0, box.x1, inside.y0 }, { box.x0, inside.y1, box.x1, box.y1 },
+            { box.x0, inside.y0, inside.x0, inside.y1 }, { inside.x1, inside.y0, box.x1, inside.y1 } };
+        for (const auto& piece : pieces)
+            if (!piece.isEmpty())
+                out.push_back(piece);
+    }
+
+    // Below this many device pixels, leaving what lies under a layer drawn
+    // later undrawn costs more than it saves.
+    constexpr int64_t kWorthOccluding = 256 * 256;
+
     // Neither turned nor slanted (but for what rounding leaves of a half turn).
     bool uprightPlacement(const AffineTransform& t)
     {
@@ -642,6 +664,13 @@ namespace {
         return path == name || (path.size() > name.size() && path.starts_with(name) && path[name.size()] == '.');
     }
 
+    // An animation of the key path moves the layer as a whole (position,
+    // anchor point, transform).
+    bool places(std::string_view path)
+    {
+        return isUnder(path, "position") || isUnder(path, "transform") || isUnder(path, "anchorPoint");
+    }
+
     // Whether something in the layer's tree below it moves with time: its
     // shadow, made of that tree, changes from frame to frame.
     bool sublayersMove(const Layer& layer)
@@ -720,9 +749,68 @@ bool LayerRenderer::outsideDamage(const Layer& layer) const
         m_damageBoxes.begin(), m_damageBoxes.end(), [&](const DeviceBox& box) { return box.intersects(record.box); });
 }
 
+bool LayerRenderer::occluded(const Layer& layer) const
+{
+    if (m_occluders.empty() || !m_damageTracker || !drawsStraight())
+        return false;
+    const auto& record = layer.m_damage;
+    if (record.tracker != m_damageTracker || !record.drawn || record.box.isEmpty())
+        return false;
+    return std::all_of(m_damageBoxes.begin(), m_damageBoxes.end(), [&](const DeviceBox& box) {
+        DeviceBox shown = box.intersected(record.box);
+        return shown.isEmpty() || std::any_of(m_occluders.begin(), m_occluders.end(), [&](const DeviceBox& o) {
+            return o.contains(shown);
+        });
+    });
+}
+
+template<typename Draw> void LayerRenderer::drawOccluded(cairo_t* cr, std::vector<DeviceBox> cover, Draw&& draw)
+{
+    auto extents = GraphicsContext::clipExtentsOnDevice(cr);
+    DeviceBox clip = DeviceBox::enclosing(extents.x0, extents.y0, extents.x1, extents.y1);
+    std::vector<DeviceBox> hidden;
+    int64_t area = 0;
+    for (const DeviceBox& box : cover) {
+        std::vector<DeviceBox> pieces { box.intersected(clip) };
+        for (const DeviceBox& read : m_readBack) {
+            std::vector<DeviceBox> left;
+            for (const DeviceBox& piece : pieces)
+                subtractBox(piece, read, left);
+            pieces = std::move(left);
+        }
+        for (const DeviceBox& piece : pieces) {
+            if (piece.isEmpty())
+                continue;
+            hidden.push_back(piece);
+            area += piece.area();
+        }
+    }
+    if (area < kWorthOccluding) {
+        draw();
+        return;
+    }
+    size_t outer = m_occluders.size();
+    m_occluders.insert(m_occluders.end(), hidden.begin(), hidden.end());
+    cairo_save(cr);
+    cairo_matrix_t user;
+    cairo_get_matrix(cr, &user);
+    cairo_identity_matrix(cr);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0);
+    for (const DeviceBox& box : hidden)
+        cairo_rectangle(cr, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_clip(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_set_matrix(cr, &user);
+    draw();
+    cairo_restore(cr);
+    m_occluders.resize(outer);
+}
+
 void LayerRenderer::renderLayer(Layer& layer, cairo_t* cr, double mediaTime)
 {
-    if (outsideDamage(layer)) {
+    if (outsideDamage(layer) || occluded(layer)) {
         // What it shows stays as the last frame drew it; a transition to
         // come starts from how it is presented now.
         auto saved = layer.applyPresentation(mediaTime);
@@ -1109,11 +1197,27 @@ std::vector<LayerCache::Box> LayerRenderer::coverOfNext(Layer& next, cairo_t* cr
 void LayerRenderer::coverOf(
     Layer& layer, cairo_t* cr, double mediaTime, const DeviceBox& within, std::vector<LayerCache::Box>& cover)
 {
-    // (A shadow is drawn before the layer, under what covers.)
-    bool plain = !layer.isHidden() && layer.opacity() >= 1 && !layer.mask() && !layer.hasAnimations()
-        && !layer.drawsOntoBackdrop() && &layer != m_unfaded && !layer.activeTransition(mediaTime);
-    if (!plain || within.isEmpty())
+    // (A shadow is drawn before the layer, under what covers.) A layer its
+    // animations only move or fade covers as presented now (a page sliding
+    // over the side menu), as renderLayer draws it.
+    bool animated = layer.hasAnimations();
+    if (within.isEmpty() || layer.mask() || layer.drawsOntoBackdrop() || &layer == m_unfaded
+        || layer.activeTransition(mediaTime) || (animated && anyRunningAnimation(layer, [](std::string_view path) {
+               return !places(path) && !isUnder(path, "opacity");
+           })))
         return;
+    std::optional<Layer::SavedValues> saved;
+    if (animated)
+        saved = layer.applyPresentation(mediaTime);
+    if (!layer.isHidden() && layer.opacity() >= 1)
+        coverOfPresented(layer, cr, mediaTime, within, cover);
+    if (saved)
+        layer.restorePresentation(*saved);
+}
+
+void LayerRenderer::coverOfPresented(
+    Layer& layer, cairo_t* cr, double mediaTime, const DeviceBox& within, std::vector<LayerCache::Box>& cover)
+{
     cairo_save(cr);
     concat(cr, layer.transformToSuperlayer());
     cairo_matrix_t m;
@@ -1171,13 +1275,47 @@ void LayerRenderer::renderBodyInRuns(Layer& layer, cairo_t* cr, double mediaTime
             cairo_clip(c);
         }
     };
+    // Drawn onto the target, the body and the runs before a sublayer drawn
+    // alone that paints much of the target opaque (a page sliding over the
+    // side menu) leave undrawn what it covers. What each such sublayer
+    // covers is found once.
+    bool occludes = m_occlusion && drawsStraight() && m_damageTracker && caching() && !layer.masksToBounds()
+        && layer.bounds().origin == Point();
+    std::vector<std::optional<std::vector<LayerCache::Box>>> runCover(runs.size());
+    auto coverFrom = [&](size_t first) {
+        std::vector<LayerCache::Box> cover;
+        for (size_t j = first; j < runs.size(); ++j) {
+            if (!runs[j].alone)
+                continue;
+            Layer& sub = *runs[j].subs.front();
+            const auto& record = sub.m_damage;
+            if (record.tracker != m_damageTracker || !record.drawn || record.box.area() < kWorthOccluding)
+                continue;
+            if (!runCover[j])
+                runCover[j] = coverOfNext(sub, cr, mediaTime);
+            for (const auto& box : *runCover[j])
+                addDisjoint(cover, box);
+        }
+        return cover;
+    };
+    auto drawUnder = [&](size_t firstLater, auto&& draw) {
+        std::vector<LayerCache::Box> cover;
+        if (occludes)
+            cover = coverFrom(firstLater);
+        if (cover.empty())
+            draw();
+        else
+            drawOccluded(cr, std::move(cover), draw);
+    };
     if (!runs.front().withBody && !drawsNowhere()) {
-        noteDrawn(layer, cr);
-        drawBackground(layer, cr);
-        cairo_save(cr);
-        clipToBounds(cr);
-        drawOwnContent(layer, cr, mediaTime);
-        cairo_restore(cr);
+        drawUnder(0, [&] {
+            noteDrawn(layer, cr);
+            drawBackground(layer, cr);
+            cairo_save(cr);
+            clipToBounds(cr);
+            drawOwnContent(layer, cr, mediaTime);
+            cairo_restore(cr);
+        });
     }
     for (size_t i = 0; i < runs.size(); ++i) {
         const Run& run = runs[i];
@@ -1198,7 +1336,7 @@ void LayerRenderer::renderBodyInRuns(Layer& layer, cairo_t* cr, double mediaTime
         if (run.subs.empty() && !run.withBody)
             continue;
         if (!run.kept()) {
-            draw(cr);
+            drawUnder(i + 1, [&] { draw(cr); });
             continue;
         }
         // What the layers drawn alone after the run paint opaque.
@@ -1215,7 +1353,7 @@ void LayerRenderer::renderBodyInRuns(Layer& layer, cairo_t* cr, double mediaTime
                 return cover;
             };
         if (!m_cache->paint(cr, idOf(layer, run), membersOf(layer, run), draw, 1, coveredLater))
-            draw(cr);
+            drawUnder(i + 1, [&] { draw(cr); });
     }
     if (!drawsNowhere())
         drawBorder(layer, cr);
@@ -1555,17 +1693,6 @@ bool LayerRenderer::anyRunningAnimation(const Layer& layer, bool (*accepts)(std:
     }
     return false;
 }
-
-namespace {
-
-    // An animation of the key path moves the layer as a whole (position,
-    // anchor point, transform).
-    bool places(std::string_view path)
-    {
-        return isUnder(path, "position") || isUnder(path, "transform") || isUnder(path, "anchorPoint");
-    }
-
-} // namespace
 
 // Whether a running animation of the layer places it: everything drawn in it
 // moves with it from frame to frame.

@@ -45,6 +45,17 @@ public:
         m_damageTracker = tracker;
         m_damageBoxes = std::move(boxes);
     }
+    // Drawing into those boxes of a target that keeps them (each frame's
+    // pictures made for the whole target), what a layer drawn later paints
+    // opaque over is left undrawn: the pixels under it are clipped away and
+    // a tree that lies wholly there is passed over, as one outside the
+    // damage is. Nothing is left undrawn under `readBack`, boxes whose pixels
+    // something drawn on the frame reads (a backdrop's blur).
+    void setOcclusion(bool occludes, std::vector<DeviceBox> readBack = {})
+    {
+        m_occlusion = occludes;
+        m_readBack = std::move(readBack);
+    }
     // Makes the kept pictures of a layer not shown, as it would be drawn as a
     // sublayer where cr's transformation places its superlayer, without
     // drawing it (cr's target only bounds what is kept). Needs a cache.
@@ -89,6 +100,13 @@ public:
 private:
     void renderLayer(Layer& layer, cairo_t* cr, double mediaTime);
     bool outsideDamage(const Layer& layer) const;
+    // The tree lies, within the damage, wholly under what a layer drawn
+    // later paints opaque.
+    bool occluded(const Layer& layer) const;
+    // Draws onto cr (a run of the layer's sublayers, or its body) with what
+    // `cover` lists, less what is read back, clipped away and its trees
+    // passed over.
+    template<typename Draw> void drawOccluded(cairo_t* cr, std::vector<DeviceBox> cover, Draw&& draw);
     static bool onlyFades(const Layer& layer);
     bool renderFading(Layer& layer, cairo_t* cr, double mediaTime);
     // fade: an opacity handed down from a faded superlayer that draws its
@@ -114,6 +132,8 @@ private:
     // Adds to cover where the layer, drawn now onto cr, paints opaque pixels
     // within a device box.
     void coverOf(
+        Layer& layer, cairo_t* cr, double mediaTime, const DeviceBox& within, std::vector<LayerCache::Box>& cover);
+    void coverOfPresented(
         Layer& layer, cairo_t* cr, double mediaTime, const DeviceBox& within, std::vector<LayerCache::Box>& cover);
     void renderBodyInRuns(Layer& layer, cairo_t* cr, double mediaTime);
     void drawOwnContent(Layer& layer, cairo_t* cr, double mediaTime);
@@ -163,6 +183,9 @@ private:
     const Layer* m_unfaded { nullptr }; // drawn at full opacity, into a picture painted faded
     uint64_t m_damageTracker { 0 }; // none: everything is drawn
     std::vector<DeviceBox> m_damageBoxes;
+    bool m_occlusion { false };
+    std::vector<DeviceBox> m_readBack;
+    std::vector<DeviceBox> m_occluders; // device boxes painted opaque later in the frame
 };
 
 }
