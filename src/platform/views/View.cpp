@@ -6,6 +6,7 @@
 
 #include "platform/base/NoDestructor.h"
 #include "platform/gfx/GraphicsContext.h"
+#include "platform/runtime/Timer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -274,6 +275,24 @@ void View::moveToWindow(Window* oldWindow, Window* newWindow)
     didMoveToWindow();
 }
 
+// Off screen, what the tree's layers drew would stand in memory for as long
+// as the view is kept (a page per place visited): once it has been off its
+// window a while, it is let go, and drawn again when the view is shown again.
+void View::releaseDrawingsOffScreen()
+{
+    if (m_releaseDrawings)
+        m_releaseDrawings->invalidate();
+    std::weak_ptr<View> weak = weak_from_this();
+    m_releaseDrawings = Timer::scheduled(kKeepDrawingsOffScreen, false, [weak] {
+        auto view = weak.lock();
+        if (!view)
+            return;
+        view->m_releaseDrawings.reset();
+        if (!view->window())
+            view->m_layer->releaseDrawnContents();
+    });
+}
+
 void View::detachFromSuperview(bool notify)
 {
     View* parent = m_superview;
@@ -290,11 +309,8 @@ void View::detachFromSuperview(bool notify)
     m_layer->removeFromSuperlayer();
     if (notify) {
         moveToWindow(oldWindow, nullptr);
-        // Off screen, what the tree's layers drew would stand in memory for as
-        // long as the view is kept (a page per place visited); it is drawn
-        // again when the view is shown again.
         if (oldWindow)
-            m_layer->releaseDrawnContents();
+            releaseDrawingsOffScreen();
         didMoveToSuperview();
     }
 }
@@ -333,7 +349,7 @@ void View::insertSubviewAtIndex(std::shared_ptr<View> view, size_t index)
         view->m_superview = this;
         view->moveToWindow(oldWindow, window());
         if (oldWindow && !window())
-            view->m_layer->releaseDrawnContents();
+            view->releaseDrawingsOffScreen();
         view->didMoveToSuperview();
         didAddSubview(view.get());
     }

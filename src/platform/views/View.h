@@ -18,6 +18,8 @@
 
 namespace zx {
 
+class Timer;
+
 class GestureRecognizer;
 class GraphicsContext;
 class ViewController;
@@ -53,6 +55,11 @@ enum class ViewContentMode {
 // touches. Its geometry and appearance live in its layer; changes made inside
 // an animation block animate, all others take effect at once.
 class View : public std::enable_shared_from_this<View>, public LayerDelegate {
+public:
+    // Seconds a tree taken off its window keeps what its layers drew: a
+    // panel closed and opened again soon shows at once what it drew.
+    static constexpr double kKeepDrawingsOffScreen = 5;
+
 public:
     explicit View(const Rect& frame = {});
     // A view whose own layer is of a special kind (an emitter, a gradient, ...).
@@ -291,12 +298,14 @@ protected:
 private:
     void detachFromSuperview(bool notify);
     void moveToWindow(Window* oldWindow, Window* newWindow);
+    void releaseDrawingsOffScreen();
     void resizeSubviews(Size oldSize);
     bool layerStandsInViewOrder(size_t index) const;
     void applyAutoresizing(Size oldSuperSize, Size newSuperSize);
 
     std::shared_ptr<Layer> m_layer;
     View* m_superview { nullptr };
+    std::shared_ptr<Timer> m_releaseDrawings; // taken off its window, until it lets its drawings go
     std::vector<std::shared_ptr<View>> m_subviews;
     std::vector<std::shared_ptr<GestureRecognizer>> m_recognizers;
     ViewOwner* m_owner { nullptr };

@@ -181,16 +181,29 @@ TEST_F(ViewTree, ATreeTakenOffScreenLetsItsDrawingGoAndDrawsTheSameWhenBack)
     int draws = swatch->draws;
 
     page->removeFromSuperview();
-    EXPECT_EQ(page->layer().releaseDrawnContents(), 0u) << "let go when it left the window";
-    // Moved between views of no window, nothing more is drawn or let go.
+    // Moved between views of no window, nothing more is drawn.
     auto holder = View::create(Rect(0, 0, 200, 100));
     holder->addSubview(page);
+    RunLoop::main().advanceAndRun(View::kKeepDrawingsOffScreen + 0.1);
+    EXPECT_EQ(page->layer().releaseDrawnContents(), 0u) << "let go a while after it left the window";
     EXPECT_EQ(swatch->draws, draws);
 
     window->addSubview(page);
     EXPECT_EQ(host.renderFrame()->pngData(), shown);
     EXPECT_EQ(swatch->draws, draws + 1);
     EXPECT_GT(page->layer().releaseDrawnContents(), 0u);
+
+    // Taken off and shown again soon (a panel closed and opened), a tree
+    // keeps what it drew.
+    auto panel = std::make_shared<Swatch>(Rect(0, 0, 50, 50));
+    window->addSubview(panel);
+    host.renderFrame();
+    panel->removeFromSuperview();
+    RunLoop::main().advanceAndRun(View::kKeepDrawingsOffScreen / 2);
+    window->addSubview(panel);
+    RunLoop::main().advanceAndRun(View::kKeepDrawingsOffScreen);
+    EXPECT_GT(panel->layer().releaseDrawnContents(), 0u);
+    panel->removeFromSuperview();
 }
 
 TEST_F(ViewTree, HitTestRespectsTransformsHiddenAndInteraction)
