@@ -1623,3 +1623,43 @@ TEST(DamagedFrames, ASideMenuIsDrawnOnlyWhereThePageSlidingOffItShowsIt)
         RunLoop::main().reset();
     }
 }
+
+// A view moved by its frame, or a layer moved by a position, anchor, depth
+// or transform written by key path (as a map lays out the tiles of an
+// overlay on each pan), changes only where it is placed: its own drawing and
+// its tree keep their versions, so the picture kept of it is painted moved
+// instead of made anew. A new size is a change of its own.
+TEST(LayerPlacement, MovingAViewLeavesItsOwnDrawing)
+{
+    struct Case {
+        const char* what;
+        std::function<void(View&)> change;
+        bool drawingChanges;
+    };
+    const Case cases[] = {
+        { "frame moved by whole pixels", [](View& v) { v.setFrame(v.frame().offsetBy(Point(8, -3))); }, false },
+        { "frame moved between pixels", [](View& v) { v.setFrame(v.frame().offsetBy(Point(0.5, 0))); }, false },
+        { "position by key path", [](View& v) { v.layer().setValueForKeyPath("position", Point(1, 2)); }, false },
+        { "position.x by key path", [](View& v) { v.layer().setValueForKeyPath("position.x", 7.0); }, false },
+        { "position as a property", [](View& v) { v.layer().setValue(LayerProperty::Position, Point(3, 4)); }, false },
+        { "anchor by key path", [](View& v) { v.layer().setValueForKeyPath("anchorPoint", Point(0, 0)); }, false },
+        { "depth by key path", [](View& v) { v.layer().setValueForKeyPath("zPosition", 2.0); }, false },
+        { "turn by key path", [](View& v) { v.layer().setValueForKeyPath("transform.rotation.z", 0.3); }, false },
+        { "frame resized", [](View& v) { v.setFrame(Rect(v.frame().origin, Size(41, 40))); }, true },
+        { "bounds moved by key path", [](View& v) { v.layer().setValueForKeyPath("bounds.origin.x", 5.0); }, true },
+    };
+    auto disc = Image::render(Size(16, 16), 2, [](GraphicsContext& g) { g.fillEllipse(Rect(2, 2, 12, 12)); });
+    for (const auto& c : cases) {
+        auto parent = View::create(Rect(0, 0, 200, 200));
+        auto tile = ImageView::create(disc);
+        tile->setFrame(Rect(10.5, 20, 40, 40));
+        parent->addSubview(tile);
+        uint64_t own = tile->layer().ownVersion(), tree = tile->layer().treeVersion();
+        uint64_t outer = tile->layer().outerVersion(), parentTree = parent->layer().treeVersion();
+        c.change(*tile);
+        EXPECT_GT(tile->layer().outerVersion(), outer) << c.what;
+        EXPECT_GT(parent->layer().treeVersion(), parentTree) << c.what;
+        EXPECT_EQ(tile->layer().ownVersion() > own, c.drawingChanges) << c.what;
+        EXPECT_EQ(tile->layer().treeVersion() > tree, c.drawingChanges) << c.what;
+    }
+}

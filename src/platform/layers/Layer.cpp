@@ -627,18 +627,31 @@ bool Layer::setValue(LayerProperty property, const AnimationValue& value)
         return true;
     auto oldSize = m_bounds.size;
     row->set(*this, value);
-    changedFrom(oldSize);
+    changedFrom(oldSize, placesOnly(row->storage));
     return true;
 }
 
-void Layer::changedFrom(const Size& oldSize)
+// Where the layer lies in its superlayer, not what it draws in its own
+// coordinates.
+bool Layer::placesOnly(LayerProperty storage)
+{
+    return storage == LayerProperty::Position || storage == LayerProperty::AnchorPoint
+        || storage == LayerProperty::ZPosition || storage == LayerProperty::Transform;
+}
+
+void Layer::changedFrom(const Size& oldSize, bool placement)
 {
     if (oldSize != m_bounds.size) {
         setNeedsLayout();
         if (m_needsDisplayOnBoundsChange)
             setNeedsDisplay();
     }
-    markChanged();
+    // A view's frame set to move it is written here, as its position: the
+    // layer's own drawing, and a picture kept of it, stay good.
+    if (placement)
+        markMoved();
+    else
+        markChanged();
 }
 
 bool Layer::setValueForKeyPath(const std::string& path, const AnimationValue& value)
@@ -651,7 +664,9 @@ bool Layer::setValueForKeyPath(const std::string& path, const AnimationValue& va
     auto oldSize = m_bounds.size;
     if (!assignKeyPath(path, value))
         return false;
-    changedFrom(oldSize);
+    auto property = layerPropertyNamed(path);
+    auto* row = property ? properties().row(*property) : nullptr;
+    changedFrom(oldSize, row ? placesOnly(row->storage) : startsWith(path, "transform."));
     return true;
 }
 

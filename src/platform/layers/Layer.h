@@ -325,7 +325,9 @@ protected:
     // Every change of a layer passes here: layers live on the main thread.
     void markChanged();
     // After a property was written: a new size lays out (and redraws, when asked).
-    void changedFrom(const Size& oldSize);
+    // placement: only where the layer is placed changed.
+    void changedFrom(const Size& oldSize, bool placement = false);
+    static bool placesOnly(LayerProperty storage);
     // A change of where the layer is placed only: what it draws in its own
     // coordinates stays the same.
     void markMoved();
