@@ -1315,6 +1315,54 @@ TEST_F(DamageFixture, StillPicturesUnderAHandTurningUnderACoverArePaintedAsOne)
     EXPECT_LE(made, 3);
 }
 
+// A map's overlay, many screens large, is panned by its frame on every frame
+// and its tiles are placed anew on every fourth (as a map lays out its
+// overlays), by whole device pixels: the tiles, only moved, are painted from
+// the pictures they have, and the overlay, whose tree changes every few
+// frames, is not made into one picture of many screens on each layout, only
+// to be thrown away a few frames later. Every frame matches a full redraw.
+TEST_F(DamageFixture, AnOverlayPannedWithItsTilesPlacedAnewOnEachLayoutMakesNoPicture)
+{
+    const int columns = 8, rows = 6;
+    Size tileSize(screen.width() / 2, screen.height() / 2);
+    auto overlay
+        = View::create(Rect(-screen.width(), -screen.height(), tileSize.width * columns, tileSize.height * rows));
+    std::vector<std::shared_ptr<ImageView>> tiles;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            int i = row * columns + column;
+            auto rain = Image::render(tileSize, scale, [&](GraphicsContext& g) {
+                g.setFillColor(Color(0.1 + 0.1 * column, 0.9 - 0.12 * row, 0.5, 0.6));
+                g.fillEllipse(Rect(Point(), tileSize).insetBy(4 + i % 5, 6));
+            });
+            auto tile = ImageView::create(rain);
+            tile->setFrame(Rect(Point(column * tileSize.width, row * tileSize.height), tileSize));
+            overlay->addSubview(tile);
+            tiles.push_back(tile);
+        }
+    }
+    window->addSubview(overlay);
+    const auto& stats = host.compositor().lastFrameStats();
+    double nudge = 1 / scale;
+    for (int i = 0; i < 40; ++i) {
+        SCOPED_TRACE(i);
+        overlay->setFrame(overlay->frame().offsetBy(Point(8, 0)));
+        if (i % 4 == 0) {
+            for (const auto& tile : tiles)
+                tile->setFrame(tile->frame().offsetBy(Point(i % 8 ? nudge : -nudge, 0)));
+        }
+        auto image = damagedFrame();
+        EXPECT_LE(largestDifference(image, fullRedraw()), 1);
+        // (The pictures of the tiles and of the still dial are made on the
+        // first frames.)
+        if (i >= 8) {
+            EXPECT_EQ(stats.madeParts, 0);
+            for (const auto& tile : tiles)
+                EXPECT_EQ(std::count(stats.drawnLayers.begin(), stats.drawnLayers.end(), &tile->layer()), 0);
+        }
+    }
+}
+
 namespace {
 
 // The screen of a device while it lives.

@@ -298,6 +298,8 @@ bool LayerCache::paint(cairo_t* cr, const Id& id, Members members, const std::fu
     if (!(entry.key == key)) {
         release(entry);
         entry.key = std::move(key);
+        entry.lastLasted = lastUsed == 0 ? UINT64_MAX : m_frame - entry.sameSince;
+        entry.sameSince = m_frame;
         if (!m_preparing)
             return false;
     }
@@ -312,7 +314,7 @@ bool LayerCache::paint(cairo_t* cr, const Id& id, Members members, const std::fu
         // likely to be painted on its own later (when what lies around it
         // changes).
         bool seenBefore = lastUsed + 1 == m_frame || drawsNowhere();
-        if (!drawsNowhere() && m_making == 0 && m_makeBudget <= 0)
+        if (!drawsNowhere() && m_making == 0 && (m_makeBudget <= 0 || !paysOff(entry)))
             return false;
         bool inner = m_making > 0;
         if (!seenBefore || (inner && (!m_makesInnerParts || !settled(entry.key.members)))
@@ -545,6 +547,40 @@ bool LayerCache::flatten(const std::vector<Held>& held, std::vector<Mark> openin
     return true;
 }
 
+// Whether a picture of the part, made now, is likely painted often enough to
+// pay for itself: making it rasterizes every pixel it keeps, drawing the part
+// only those on the target, so a picture that keeps N pixels for each one on
+// the target pays once painted on about N frames. A part whose last key
+// lasted fewer frames than that (an overlay of a map whose tiles are placed
+// anew on each layout of a pan) is likely to change as soon again: it is made
+// once its present key has lasted as long (or has settled), and drawn as it
+// is until then. A part seen for the first time, or whose last key lasted
+// long enough, is made at once (a page pushed into view).
+bool LayerCache::paysOff(const Entry& entry) const
+{
+    double cost = entry.keptPerShown;
+    return double(entry.lastLasted) >= cost
+        || double(m_frame - entry.sameSince) >= std::min(cost, double(kSettleFrames));
+}
+
+// The target's device pixels: the whole target a frame draws into boxes of,
+// else the surface cr draws into, else (a recording) the clip.
+LayerCache::Box LayerCache::targetFor(cairo_t* cr, const Box& clip) const
+{
+    if (m_frameClip)
+        return *m_frameClip;
+    cairo_surface_t* target = cairo_get_group_target(cr);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE)
+        return clip;
+    double ox, oy, sx, sy;
+    cairo_surface_get_device_offset(target, &ox, &oy);
+    cairo_surface_get_device_scale(target, &sx, &sy);
+    if (sx != 1 || sy != 1)
+        return clip;
+    return Box::enclosing(
+        -ox, -oy, cairo_image_surface_get_width(target) - ox, cairo_image_surface_get_height(target) - oy);
+}
+
 // Whether the picture holds all the part draws where the clip (as it lay
 // when the picture was made) shows it.
 bool LayerCache::keptShows(const Entry& entry, const Box& clipThen)
@@ -737,6 +773,14 @@ bool LayerCache::make(cairo_t* cr, Entry& entry, const Box& clip, const std::fun
             clampToInt(clip.y1 + reach) };
     }
     entry.kept = entry.ink.intersected(near);
+    if (m_making == 0 && !drawsNowhere()) {
+        // Learnt from each picture about to be made (the recording tells
+        // what it keeps): one that does not pay off yet is not rasterized.
+        auto shown = entry.ink.intersected(targetFor(cr, clip)).area();
+        entry.keptPerShown = double(entry.kept.area()) / double(std::max<int64_t>(1, shown));
+        if (!paysOff(entry))
+            return false;
+    }
     entry.originX = m.x0;
     entry.originY = m.y0;
     entry.made = true;

@@ -21,7 +21,9 @@ class Layer;
 // rasterized at device pixels, each valid while nothing in it changed and it
 // lands on the same device pixels under the same clip. A part is kept only
 // once it has stayed the same for two frames in a row, so that things that
-// change every frame cost no more than drawing them.
+// change every frame cost no more than drawing them; one whose picture keeps
+// many times what the target shows, and that changed again soon after its
+// last one, waits until it looks likely to pay for it.
 class LayerCache {
 public:
     // Frames a changed part stays apart from its neighbours, so that a part
@@ -199,6 +201,11 @@ private:
         uint64_t usedFrame { 0 };
         double usedTime { 0 }; // Clock time of the frame it was last painted on
         uint64_t serial { 0 }; // which picture, counted as they are made
+        uint64_t sameSince { 0 }; // the frame the part took its present key
+        uint64_t lastLasted { UINT64_MAX }; // frames its key before lasted (none before: all)
+        // Pixels the last picture made (or about to be) kept for each pixel
+        // of it on the target (0: none yet).
+        double keptPerShown { 0 };
     };
     // How a picture held back at the opening of a frame is painted: at
     // (x, y) device pixels, within `placed` less `holes` when there are
@@ -243,6 +250,8 @@ private:
     static const std::vector<Box>& opaqueBandsOf(Entry& entry);
     static bool keptShows(const Entry& entry, const Box& clipThen);
     static Box placedOnPixels(const Entry& entry, double dx, double dy);
+    bool paysOff(const Entry& entry) const;
+    Box targetFor(cairo_t* cr, const Box& clip) const;
     bool make(cairo_t* cr, Entry& entry, const Box& clip, const std::function<void(cairo_t*)>& draw);
     // The device extents pictures are made for on cr.
     GraphicsContext::DeviceExtents clipFor(cairo_t* cr) const;
