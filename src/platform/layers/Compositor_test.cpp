@@ -1363,6 +1363,31 @@ TEST_F(DamageFixture, AnOverlayPannedWithItsTilesPlacedAnewOnEachLayoutMakesNoPi
     }
 }
 
+// A view drawn anew on every frame, opaque over most of a face (as a map
+// panned), over still pictures that open each frame: they are painted as one
+// flattened picture, left out where the view covers them, and every frame
+// shows what a full redraw shows.
+TEST_F(DamageFixture, StillPicturesFlattenedUnderAnOpaqueViewDrawnOnEveryFrameMatchAFullRedraw)
+{
+    auto map = std::make_shared<Face>(Rect(0, 30, 280, 240));
+    map->setBackgroundColor(Color::fromHex(0x3a6040));
+    dial.face->addSubview(map);
+    const auto& stats = host.compositor().lastFrameStats();
+    int flattened = 0;
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        map->setBackgroundColor(i % 2 ? Color::fromHex(0x3a6040) : Color::fromHex(0x40603a));
+        map->setNeedsDisplay();
+        auto image = damagedFrame();
+        EXPECT_LE(largestDifference(image, fullRedraw()), 1);
+        if (stats.flattenedParts >= 2) {
+            ++flattened;
+            EXPECT_GT(stats.coveredPixels, 0);
+        }
+    }
+    EXPECT_GE(flattened, 6);
+}
+
 namespace {
 
 // The screen of a device while it lives.

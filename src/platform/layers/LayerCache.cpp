@@ -458,6 +458,11 @@ void LayerCache::endOpening()
         if (!fits && m_lastOpeningFrame + 1 == m_frame && sameOpening(m_lastOpening, opening))
             fits = m_current.flattenedMade = flatten(held, opening, extent);
         if (fits) {
+            // Where a part painted after the last of the pictures covers it
+            // with opaque pixels, it covers all of them: the flattened
+            // picture is left out there, as each picture would be.
+            if (!held.back().mark.holes.empty())
+                clipOutside(cr, m_flattened.box, held.back().mark.holes);
             cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
             cairo_set_source_surface(cr, m_flattened.surface.get(), m_flattened.box.x0, m_flattened.box.y0);
             cairo_paint(cr);
