@@ -34,7 +34,9 @@ protected:
         std::shared_ptr<clockCtrl> clock;
     };
 
-    Frame render(int mode, bool withForecast, const std::string& png)
+    // A clock in the mode given filling a window of the screen, with the
+    // forecast of 13:00 loaded at 13:40 when asked.
+    std::pair<std::shared_ptr<zx::Window>, std::shared_ptr<clockCtrl>> showClock(int mode, bool withForecast)
     {
         cfgService::sharedCfgService()->setClockMode(mode);
         zx::Screen::mainScreen().refresh();
@@ -48,6 +50,12 @@ protected:
             auto feed = feedFor(hourlyForecast(at(13, 0)), at(13, 40).timeIntervalSince1970());
             clock->Load(feed.get());
         }
+        return { window, clock };
+    }
+
+    Frame render(int mode, bool withForecast, const std::string& png)
+    {
+        auto [window, clock] = showClock(mode, withForecast);
         zx::OffscreenHost host;
         host.renderFrame();
         for (int i = 0; i < 45; ++i) {
@@ -196,16 +204,7 @@ TEST_F(ClockRenderTest, APageOffScreenLetsItsSectorViewsGoAndShowsTheSameWhenBac
     for (int mode : { 0, 4 }) {
         SCOPED_TRACE(mode);
         setNow(at(13, 40));
-        cfgService::sharedCfgService()->setClockMode(mode);
-        zx::Screen::mainScreen().refresh();
-        zx::Rect bounds = zx::Screen::mainScreen().bounds();
-        auto window = zx::Window::create(bounds);
-        window->setBackgroundColor(zx::Color::fromRGB8(14, 20, 28));
-        auto clock = clockCtrl::create(bounds, std::string("2643743"), std::string("guid-render"));
-        window->addSubview(clock);
-        window->makeKeyAndVisible();
-        auto feed = feedFor(hourlyForecast(at(13, 0)), at(13, 40).timeIntervalSince1970());
-        clock->Load(feed.get());
+        auto [window, clock] = showClock(mode, true);
         zx::OffscreenHost host;
         for (int i = 0; i < 45; ++i) {
             zx::RunLoop::main().advanceAndRun(1.0 / 30);
@@ -317,16 +316,7 @@ TEST_F(ClockRenderTest, TheClockPassesTheLegibilityCheckOnEveryDeviceAndLanguage
             zx::ScopedLocale locale(localeName);
             std::string device = zx::DeviceProfile::current().name();
             for (int mode : { 0, 1, 4 }) {
-                cfgService::sharedCfgService()->setClockMode(mode);
-                zx::Screen::mainScreen().refresh();
-                zx::Rect bounds = zx::Screen::mainScreen().bounds();
-                auto window = zx::Window::create(bounds);
-                window->setBackgroundColor(zx::Color::fromRGB8(14, 20, 28));
-                auto clock = clockCtrl::create(bounds, std::string("2643743"), std::string("guid-render"));
-                window->addSubview(clock);
-                window->makeKeyAndVisible();
-                auto feed = feedFor(hourlyForecast(at(13, 0)), at(13, 40).timeIntervalSince1970());
-                clock->Load(feed.get());
+                auto [window, clock] = showClock(mode, true);
                 zx::OffscreenHost host;
                 host.renderFrame();
                 for (int i = 0; i < 12; ++i) {

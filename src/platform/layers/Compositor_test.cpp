@@ -117,6 +117,35 @@ int largestDifference(const ImagePtr& a, const ImagePtr& b)
     return worst;
 }
 
+// The screen drawn whole by a compositor that keeps nothing.
+ImagePtr fullRedrawAt(Size size, double scale)
+{
+    Compositor full(Window::rootLayers);
+    full.setKeepsPictures(false);
+    full.setTracksDamage(false);
+    return full.renderScreen(size, scale);
+}
+
+// A frame drawn only into the damage the compositor collects (its boxes in
+// `boxes`), onto a target that keeps the frame before; a copy of the target.
+ImagePtr drawDamagedFrame(
+    Compositor& compositor, cairo_surface_t* target, double scale, const DeviceBox& area, std::vector<DeviceBox>& boxes)
+{
+    compositor.prepareFrame();
+    boxes = compositor.collectDamage(scale, area);
+    {
+        GraphicsContext context(target, scale);
+        compositor.drawDamage(context, scale, area, boxes);
+    }
+    cairo_surface_flush(target);
+    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.x1, area.y1);
+    cairo_t* cr = cairo_create(copy);
+    cairo_set_source_surface(cr, target, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return Image::adopt(copy, scale);
+}
+
 struct RetainedFixture : ::testing::Test {
     ScopedManualClock clock;
     std::shared_ptr<Window> window = Window::create(Screen::mainScreen().bounds());
@@ -143,10 +172,7 @@ struct RetainedFixture : ::testing::Test {
     // The same frame with every layer drawn anew.
     static ImagePtr fullRedraw()
     {
-        Compositor full(Window::rootLayers);
-        full.setKeepsPictures(false);
-        full.setTracksDamage(false);
-        return full.renderScreen(Screen::mainScreen().bounds().size, Screen::mainScreen().scale());
+        return fullRedrawAt(Screen::mainScreen().bounds().size, Screen::mainScreen().scale());
     }
     std::set<const Layer*> drawnLayers()
     {
@@ -1000,20 +1026,7 @@ struct DamageFixture : RetainedFixture {
     ImagePtr damagedFrame()
     {
         clock.advance(1.0 / 60);
-        auto& compositor = host.compositor();
-        compositor.prepareFrame();
-        boxes = compositor.collectDamage(scale, area);
-        {
-            GraphicsContext context(target, scale);
-            compositor.drawDamage(context, scale, area, boxes);
-        }
-        cairo_surface_flush(target);
-        cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.x1, area.y1);
-        cairo_t* cr = cairo_create(copy);
-        cairo_set_source_surface(cr, target, 0, 0);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-        return Image::adopt(copy, scale);
+        return drawDamagedFrame(host.compositor(), target, scale, area, boxes);
     }
     int64_t damagedPixels() const
     {
@@ -1487,26 +1500,9 @@ TEST(DamagedFrames, MatchAFullRedrawOnPhoneAndPadAtOneAndTwoPixelsAPoint)
         std::vector<DeviceBox> boxes;
         auto damagedFrame = [&] {
             clock.advance(1.0 / 60);
-            damaged.prepareFrame();
-            boxes = damaged.collectDamage(scale, area);
-            {
-                GraphicsContext context(target.get(), scale);
-                damaged.drawDamage(context, scale, area, boxes);
-            }
-            cairo_surface_flush(target.get());
-            cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.x1, area.y1);
-            cairo_t* cr = cairo_create(copy);
-            cairo_set_source_surface(cr, target.get(), 0, 0);
-            cairo_paint(cr);
-            cairo_destroy(cr);
-            return Image::adopt(copy, scale);
+            return drawDamagedFrame(damaged, target.get(), scale, area, boxes);
         };
-        auto fullRedraw = [&] {
-            Compositor full(Window::rootLayers);
-            full.setKeepsPictures(false);
-            full.setTracksDamage(false);
-            return full.renderScreen(screen.size, scale);
-        };
+        auto fullRedraw = [&] { return fullRedrawAt(screen.size, scale); };
         auto matches = [&](const ImagePtr& frame) {
             EXPECT_LE(largestOpaqueDifference(frame, fullRedraw()), c.keepsPictures ? kPictureRounding : 0);
         };
@@ -1612,26 +1608,10 @@ TEST(DamagedFrames, ASideMenuIsDrawnOnlyWhereThePageSlidingOffItShowsIt)
         CairoSurface target(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.x1, area.y1));
         auto damagedFrame = [&] {
             clock.advance(1.0 / 60);
-            damaged.prepareFrame();
-            auto boxes = damaged.collectDamage(scale, area);
-            {
-                GraphicsContext context(target.get(), scale);
-                damaged.drawDamage(context, scale, area, boxes);
-            }
-            cairo_surface_flush(target.get());
-            cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.x1, area.y1);
-            cairo_t* cr = cairo_create(copy);
-            cairo_set_source_surface(cr, target.get(), 0, 0);
-            cairo_paint(cr);
-            cairo_destroy(cr);
-            return Image::adopt(copy, scale);
+            std::vector<DeviceBox> boxes;
+            return drawDamagedFrame(damaged, target.get(), scale, area, boxes);
         };
-        auto fullRedraw = [&] {
-            Compositor full(Window::rootLayers);
-            full.setKeepsPictures(false);
-            full.setTracksDamage(false);
-            return full.renderScreen(screen.size, scale);
-        };
+        auto fullRedraw = [&] { return fullRedrawAt(screen.size, scale); };
         auto drawn = [&](const Layer& layer) {
             const auto& layers = damaged.lastFrameStats().drawnLayers;
             return std::find(layers.begin(), layers.end(), &layer) != layers.end();
