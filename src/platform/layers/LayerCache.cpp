@@ -378,7 +378,7 @@ bool LayerCache::paint(cairo_t* cr, const Id& id, Members members, const std::fu
         } else {
             cairo_save(cr);
             cairo_identity_matrix(cr);
-            paintHeld(cr, held);
+            paintHeld(cr, held.surface.get(), held.mark);
             cairo_restore(cr);
         }
     }
@@ -386,15 +386,15 @@ bool LayerCache::paint(cairo_t* cr, const Id& id, Members members, const std::fu
     return true;
 }
 
-void LayerCache::paintHeld(cairo_t* cr, const Held& held)
+void LayerCache::paintHeld(cairo_t* cr, cairo_surface_t* picture, const Mark& mark)
 {
     cairo_save(cr);
-    if (!held.mark.holes.empty())
-        clipOutside(cr, held.mark.placed, held.mark.holes);
-    setSourceSurface(cr, held.surface.get(), held.mark.x, held.mark.y);
-    cairo_pattern_set_filter(cairo_get_source(cr), held.mark.filter);
-    if (held.mark.alpha < 1)
-        cairo_paint_with_alpha(cr, held.mark.alpha);
+    if (!mark.holes.empty())
+        clipOutside(cr, mark.placed, mark.holes);
+    setSourceSurface(cr, picture, mark.x, mark.y);
+    cairo_pattern_set_filter(cairo_get_source(cr), mark.filter);
+    if (mark.alpha < 1)
+        cairo_paint_with_alpha(cr, mark.alpha);
     else
         cairo_paint(cr);
     cairo_restore(cr);
@@ -474,7 +474,7 @@ void LayerCache::endOpening()
     }
     if (!flat)
         for (const Held& h : held)
-            paintHeld(cr, h);
+            paintHeld(cr, h.surface.get(), h.mark);
     cairo_destroy(cr);
     m_lastOpening = std::move(opening);
     m_lastOpeningFrame = m_frame;
@@ -540,9 +540,9 @@ bool LayerCache::flatten(const std::vector<Held>& held, std::vector<Mark> openin
     cairo_translate(cr, -box.x0, -box.y0);
     // Whole, without holes: the frames after it may cut them elsewhere.
     for (const Held& h : held) {
-        Held whole { CairoSurface(cairo_surface_reference(h.surface.get())), h.mark };
-        whole.mark.holes.clear();
-        paintHeld(cr, whole);
+        Mark whole = h.mark;
+        whole.holes.clear();
+        paintHeld(cr, h.surface.get(), whole);
     }
     cairo_destroy(cr);
     cairo_surface_flush(surface.get());

@@ -217,7 +217,6 @@ private:
         double alpha { 1 };
         Box placed;
         std::vector<Box> holes;
-        bool operator==(const Mark&) const = default;
         // The same pixels where no hole is: holes are what opaque parts
         // painted later cover, cut to the frame's boxes, so they differ
         // between frames whose boxes differ.
@@ -231,7 +230,7 @@ private:
         CairoSurface surface; // a reference of its own
         Mark mark;
     };
-    static void paintHeld(cairo_t* cr, const Held& held);
+    static void paintHeld(cairo_t* cr, cairo_surface_t* picture, const Mark& mark);
     bool holdsBack(cairo_t* cr);
     bool flatten(const std::vector<Held>& held, std::vector<Mark> opening, const Box& extent);
     static bool sameOpening(const std::vector<Mark>& a, const std::vector<Mark>& b);

@@ -1076,7 +1076,8 @@ bool LayerRenderer::sublayersFadeAlone(Layer& layer, cairo_t* cr, double mediaTi
 
 void LayerRenderer::drawOwnContent(Layer& layer, cairo_t* cr, double mediaTime)
 {
-    if (layer.contents() || layer.hasCustomDrawing() || layer.hasDirectContent() || layer.drawsOntoBackdrop())
+    // (drawContentsImage tells of its picture itself.)
+    if (layer.hasCustomDrawing() || layer.hasDirectContent() || layer.drawsOntoBackdrop())
         drawingOnto(cr);
     drawContentsImage(layer, cr);
     if (layer.hasCustomDrawing()) {
@@ -1275,21 +1276,18 @@ void LayerRenderer::renderBodyInRuns(Layer& layer, cairo_t* cr, double mediaTime
             cairo_clip(c);
         }
     };
-    // Drawn onto the target, the body and the runs before a sublayer drawn
-    // alone that paints much of the target opaque (a page sliding over the
-    // side menu) leave undrawn what it covers. What each such sublayer
+    // What the sublayers drawn alone from `first` on paint opaque (only
+    // those that draw much of the target, when `large`). What each of them
     // covers is found once.
-    bool occludes = m_occlusion && drawsStraight() && m_damageTracker && caching() && !layer.masksToBounds()
-        && layer.bounds().origin == Point();
     std::vector<std::optional<std::vector<LayerCache::Box>>> runCover(runs.size());
-    auto coverFrom = [&](size_t first) {
+    auto coverFrom = [&](size_t first, bool large) {
         std::vector<LayerCache::Box> cover;
         for (size_t j = first; j < runs.size(); ++j) {
             if (!runs[j].alone)
                 continue;
             Layer& sub = *runs[j].subs.front();
             const auto& record = sub.m_damage;
-            if (record.tracker != m_damageTracker || !record.drawn || record.box.area() < kWorthOccluding)
+            if (large && (record.tracker != m_damageTracker || !record.drawn || record.box.area() < kWorthOccluding))
                 continue;
             if (!runCover[j])
                 runCover[j] = coverOfNext(sub, cr, mediaTime);
@@ -1298,10 +1296,15 @@ void LayerRenderer::renderBodyInRuns(Layer& layer, cairo_t* cr, double mediaTime
         }
         return cover;
     };
+    // Drawn onto the target, the body and the runs before a sublayer drawn
+    // alone that paints much of the target opaque (a page sliding over the
+    // side menu) leave undrawn what it covers.
+    bool occludes = m_occlusion && drawsStraight() && m_damageTracker && caching() && !layer.masksToBounds()
+        && layer.bounds().origin == Point();
     auto drawUnder = [&](size_t firstLater, auto&& draw) {
         std::vector<LayerCache::Box> cover;
         if (occludes)
-            cover = coverFrom(firstLater);
+            cover = coverFrom(firstLater, true);
         if (cover.empty())
             draw();
         else
@@ -1342,16 +1345,7 @@ void LayerRenderer::renderBodyInRuns(Layer& layer, cairo_t* cr, double mediaTime
         // What the layers drawn alone after the run paint opaque.
         LayerCache::Cover coveredLater;
         if (i + 1 < runs.size() && !layer.masksToBounds() && layer.bounds().origin == Point())
-            coveredLater = [&, i] {
-                std::vector<LayerCache::Box> cover;
-                for (size_t j = i + 1; j < runs.size(); ++j) {
-                    if (runs[j].alone) {
-                        for (const auto& box : coverOfNext(*runs[j].subs.front(), cr, mediaTime))
-                            addDisjoint(cover, box);
-                    }
-                }
-                return cover;
-            };
+            coveredLater = [&, i] { return coverFrom(i + 1, false); };
         if (!m_cache->paint(cr, idOf(layer, run), membersOf(layer, run), draw, 1, coveredLater))
             drawUnder(i + 1, [&] { draw(cr); });
     }
