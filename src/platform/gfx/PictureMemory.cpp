@@ -468,6 +468,25 @@ void returnFreedMemory()
 
 namespace {
     const cairo_user_data_key_t s_underKey {};
+
+    // An opaque surface over the ARGB32 picture's pixels (both formats take
+    // four bytes a pixel, so the rows lie alike), holding the reference to
+    // it that it is given.
+    cairo_surface_t* opaqueViewHolding(cairo_surface_t* picture)
+    {
+        cairo_surface_t* opaque = cairo_image_surface_create_for_data(cairo_image_surface_get_data(picture),
+            CAIRO_FORMAT_RGB24, cairo_image_surface_get_width(picture), cairo_image_surface_get_height(picture),
+            cairo_image_surface_get_stride(picture));
+        if (cairo_surface_status(opaque) != CAIRO_STATUS_SUCCESS
+            || cairo_surface_set_user_data(opaque, &s_underKey, picture,
+                   [](void* under) { cairo_surface_destroy(static_cast<cairo_surface_t*>(under)); })
+                != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(opaque);
+            cairo_surface_destroy(picture);
+            return nullptr;
+        }
+        return opaque;
+    }
 }
 
 cairo_surface_t* opaqueViewOf(cairo_surface_t* picture)
@@ -489,15 +508,13 @@ cairo_surface_t* opaqueViewOf(cairo_surface_t* picture)
         if ((all >> 24) != 0xff)
             return nullptr;
     }
-    cairo_surface_t* opaque = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_RGB24, width, height, stride);
-    if (cairo_surface_status(opaque) != CAIRO_STATUS_SUCCESS
-        || cairo_surface_set_user_data(opaque, &s_underKey, cairo_surface_reference(picture),
-               [](void* under) { cairo_surface_destroy(static_cast<cairo_surface_t*>(under)); })
-            != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(opaque);
-        return nullptr;
-    }
-    return opaque;
+    return opaqueViewHolding(cairo_surface_reference(picture));
+}
+
+cairo_surface_t* createOpaquePictureSurface(int width, int height)
+{
+    cairo_surface_t* picture = createPictureSurface(width, height);
+    return picture ? opaqueViewHolding(picture) : nullptr;
 }
 
 }

@@ -35,6 +35,12 @@ void keepFreedPictureMemory();
 // is not positive or no memory is left.
 cairo_surface_t* createPictureSurface(int width, int height);
 
+// The same for a picture every pixel of which is opaque (a copy of the
+// screen, say): an RGB24 surface over such memory, whose pixels are
+// whatever the memory last held. Copying a screen into memory never touched
+// before faults in every page of it on the frame that copies.
+cairo_surface_t* createOpaquePictureSurface(int width, int height);
+
 // The same pixels seen as an opaque picture (RGB24) when every one of them is
 // opaque (a background, a photograph, a screen): cairo then copies it where it
 // is painted instead of blending each pixel. The opaque picture shares the

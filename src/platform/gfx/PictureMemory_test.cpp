@@ -87,6 +87,40 @@ TEST(PictureMemory, ReleasedMemoryIsHandedOnMergedWithItsNeighbours)
     cairo_surface_destroy(c);
 }
 
+// An opaque picture (a copy of the screen) takes the colour it is given as
+// a plain opaque surface does, and holds its memory until it goes: then the
+// next picture is handed the same memory.
+TEST(PictureMemory, AnOpaquePictureCopiesAsAPlainOneAndHandsItsMemoryOn)
+{
+    cairo_surface_t* source = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 48);
+    paintWhole(source, 0.8, 0.6);
+    cairo_surface_t* plain = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 64, 48);
+    cairo_surface_t* opaque = createOpaquePictureSurface(64, 48);
+    ASSERT_NE(opaque, nullptr);
+    EXPECT_EQ(cairo_image_surface_get_format(opaque), CAIRO_FORMAT_RGB24);
+    EXPECT_EQ(cairo_image_surface_get_width(opaque), 64);
+    EXPECT_EQ(cairo_image_surface_get_height(opaque), 48);
+    for (auto* copy : { plain, opaque }) {
+        cairo_t* cr = cairo_create(copy);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cr, source, 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+    }
+    uint32_t colour = pixelAt(plain, 0, 0) & 0xffffffu;
+    EXPECT_NE(colour, 0u);
+    for (int y : { 0, 47 })
+        for (int x : { 0, 63 })
+            EXPECT_EQ(pixelAt(opaque, x, y) & 0xffffffu, colour);
+    unsigned char* memory = cairo_image_surface_get_data(opaque);
+    cairo_surface_destroy(opaque);
+    cairo_surface_t* next = createPictureSurface(64, 48);
+    EXPECT_EQ(cairo_image_surface_get_data(next), memory);
+    cairo_surface_destroy(next);
+    cairo_surface_destroy(plain);
+    cairo_surface_destroy(source);
+}
+
 // Whether every page of the range is in memory.
 static bool resident(const unsigned char* data, size_t bytes)
 {
@@ -127,6 +161,7 @@ TEST(PictureMemory, NothingForAnEmptySize)
 {
     EXPECT_EQ(createPictureSurface(0, 10), nullptr);
     EXPECT_EQ(createPictureSurface(10, -1), nullptr);
+    EXPECT_EQ(createOpaquePictureSurface(0, 0), nullptr);
 }
 
 namespace {

@@ -365,7 +365,12 @@ void Compositor::takeScreenSnapshots(cairo_t* cr)
         const DeviceBox& box = snapshot.box;
         if (readable && snapshot.scale == m_damageScale && box.x1 <= cairo_image_surface_get_width(target)
             && box.y1 <= cairo_image_surface_get_height(target) && box.x0 >= 0 && box.y0 >= 0) {
-            auto copy = adopt(cairo_image_surface_create(CAIRO_FORMAT_RGB24, box.x1 - box.x0, box.y1 - box.y0));
+            // In picture memory, ready at hand: new memory for a screen
+            // would fault in page by page on the frame answering the input
+            // that started the transition.
+            auto copy = adopt(createOpaquePictureSurface(box.x1 - box.x0, box.y1 - box.y0));
+            if (!copy)
+                copy = adopt(cairo_image_surface_create(CAIRO_FORMAT_RGB24, box.x1 - box.x0, box.y1 - box.y0));
             auto copier = adopt(cairo_create(copy.get()));
             cairo_set_operator(copier.get(), CAIRO_OPERATOR_SOURCE);
             cairo_set_source_surface(copier.get(), target, -box.x0, -box.y0);

@@ -528,9 +528,13 @@ bool LayerCache::flatten(const std::vector<Held>& held, std::vector<Mark> openin
     if (box.isEmpty() || keptPixels() - flattenedPixels() + box.area() > limit)
         return false;
     releaseFlattened();
-    CairoSurface surface(
-        cairo_image_surface_create(cairo_image_surface_get_format(m_openingTarget), box.x1 - box.x0, box.y1 - box.y0));
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+    // Painted whole below, so in picture memory whatever it held.
+    int width = box.x1 - box.x0, height = box.y1 - box.y0;
+    auto format = cairo_image_surface_get_format(m_openingTarget);
+    CairoSurface surface(format == CAIRO_FORMAT_ARGB32 ? createPictureSurface(width, height)
+            : format == CAIRO_FORMAT_RGB24             ? createOpaquePictureSurface(width, height)
+                                                       : cairo_image_surface_create(format, width, height));
+    if (!surface || cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
         return false;
     cairo_t* cr = cairo_create(surface.get());
     cairo_set_source_rgb(cr, 0, 0, 0);
