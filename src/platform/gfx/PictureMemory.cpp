@@ -52,7 +52,11 @@ namespace {
         };
         // A heap of a few large pages saves few faults: a small program keeps its small pages.
         size_t heap = screens(24, 96 * kMB, 2 * kMB);
-        size_t chunk = screens(4, 16 * kMB, 2 * kMB);
+        // At least a screen: a picture of the whole window (the screen copied
+        // as a page slides in, the frame's still pictures flattened) then
+        // takes a chunk faulted in ahead, not memory of its own cleared by
+        // the kernel on the frame that makes it.
+        size_t chunk = std::max(screens(4, 16 * kMB, 2 * kMB), roundUp(screen, 2 * kMB));
         return { heap < 8 * kMB ? 0 : heap, chunk, screens(16, 64 * kMB, chunk),
             std::max(8 * kMB, screens(32, 128 * kMB, kMB)) };
     }
