@@ -216,6 +216,86 @@ TEST(LayerAnimation, DelegateHearsStartAndStopOnceAndReplacementStopsUnfinished)
     EXPECT_DOUBLE_EQ(layer->presentationOpacity(), 1);
 }
 
+// Layers whose animations have nothing more to tell (one that turns for
+// ever, one that holds its end, one whose time stands still: what pages kept
+// off screen carry) are not looked at by a frame, however many there are;
+// each still hears what comes once its animations or its time change.
+TEST(AnimationScheduler, LayersWithNothingMoreToTellRestUntilTheyChange)
+{
+    ScopedManualClock clock;
+    auto& scheduler = AnimationScheduler::shared();
+    struct Recorder : AnimationDelegate {
+        std::vector<std::string> events;
+        void animationDidStart(Animation& a) override { events.push_back("start " + name(a)); }
+        void animationDidStop(Animation& a, bool finished) override
+        {
+            events.push_back((finished ? "done " : "cut ") + name(a));
+        }
+        static std::string name(Animation& a) { return a.valueForKeyAs<std::string>("Name").value_or("?"); }
+    } recorder;
+    auto fade = [&](const std::string& name, double duration) {
+        auto a = BasicAnimation::animating(LayerProperty::Opacity);
+        a->setToValue(0.0);
+        a->setDuration(duration);
+        a->setDelegate(&recorder);
+        a->setValue("Name", name);
+        a->setFillMode(FillMode::Forwards);
+        a->setRemovedOnCompletion(false);
+        return a;
+    };
+    enum Kind { kForever, kHoldsEnd, kStandsStill };
+    auto restingLayer = [&](Kind kind, const std::string& name) {
+        auto layer = Layer::layer();
+        if (kind == kStandsStill)
+            layer->setSpeed(0);
+        auto a = fade(name, 1);
+        if (kind == kForever)
+            a->setRepeatCount(Animation::repeatForever);
+        layer->addAnimation(a, "k");
+        return layer;
+    };
+    // The layers a tick watches, and those resting, with `count` of each kind.
+    auto countsWith = [&](int count) {
+        std::vector<std::shared_ptr<Layer>> layers;
+        for (int i = 0; i < count; ++i) {
+            for (auto kind : { kForever, kHoldsEnd, kStandsStill })
+                layers.push_back(restingLayer(kind, "many"));
+        }
+        clock.advance(2);
+        scheduler.tick();
+        scheduler.tick();
+        return std::make_pair(scheduler.watchedLayerCount(), scheduler.restingLayerCount());
+    };
+    auto [watchedFew, restingFew] = countsWith(1);
+    auto [watchedMany, restingMany] = countsWith(200);
+    EXPECT_EQ(watchedMany, watchedFew);
+    EXPECT_EQ(restingMany, restingFew + 597);
+    recorder.events.clear();
+
+    auto forever = restingLayer(kForever, "forever");
+    auto holding = restingLayer(kHoldsEnd, "holding");
+    auto still = restingLayer(kStandsStill, "still");
+    clock.advance(2);
+    scheduler.tick();
+    EXPECT_EQ(recorder.events,
+        (std::vector<std::string> { "start forever", "start holding", "done holding", "start still" }));
+    size_t watched = scheduler.watchedLayerCount();
+    recorder.events.clear();
+
+    // A new animation on a resting layer is heard; one taken away lets the
+    // layer go; a layer whose time runs again (past its animation's end)
+    // tells its end.
+    forever->addAnimation(fade("added", 1), "other");
+    holding->removeAnimationForKey("k");
+    still->setSpeed(1);
+    scheduler.tick();
+    clock.advance(2);
+    scheduler.tick();
+    EXPECT_EQ(recorder.events, (std::vector<std::string> { "start added", "done still", "done added" }));
+    EXPECT_EQ(scheduler.watchedLayerCount(), watched);
+    EXPECT_TRUE(forever->animationForKey("k"));
+}
+
 TEST(LayerAnimation, KeyframesWithKeyTimesAndGroups)
 {
     ScopedManualClock clock;
