@@ -1,6 +1,7 @@
 // The main screen drawn offscreen: its header, page dots and status strip on
-// every device class in four languages, and the real pages of the modes
-// loaded from the sample service. The PNGs stay in build/main-screen-render/.
+// every device class in four languages, the real pages of the modes loaded
+// from the sample service, and paging through many of its places. The PNGs
+// stay in build/main-screen-render/.
 #include "app/MainScreenTestSupport.h"
 #include "controls/LegibilityTestSupport.h"
 
@@ -18,6 +19,7 @@
 
 #include "platform/base/Locale.h"
 #include "platform/gfx/Image.h"
+#include "platform/layers/AnimationScheduler.h"
 #include "platform/runtime/AppContext.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -166,6 +168,41 @@ TEST_F(MainScreenRenderTest, TheModesShowTheRealPagesFromTheSampleService)
     zx::RunLoop::main().advanceAndRun(3);
     frame()->writePNG(pngPath("mode2-quakes.png"));
     noPause.reset();
+
+    window->setRootViewController(nullptr);
+    screen.reset();
+    stopSampleService(service);
+}
+
+// Every place visited keeps its clock until the system runs short of memory,
+// and each clock keeps the animations of its hands. A page move must not
+// cost more for every place visited before: the layers the frames watch for
+// animation notices are as few after a dozen places as after three.
+TEST_F(MainScreenRenderTest, PlacesVisitedAddNothingTheFramesWatch)
+{
+    zx::SampleService service;
+    feedFromSampleService(service);
+    const std::vector<std::pair<std::string, std::string>> places { { "10001", "New York" },
+        { "90001", "Los Angeles" }, { "60601", "Chicago" }, { "77001", "Houston" }, { "85001", "Phoenix" },
+        { "19102", "Philadelphia" }, { "78201", "San Antonio" }, { "92101", "San Diego" }, { "75201", "Dallas" },
+        { "95101", "San Jose" }, { "73301", "Austin" }, { "32099", "Jacksonville" } };
+    setLocations(places);
+    open(false);
+    auto& scheduler = zx::AnimationScheduler::shared();
+    auto pageOn = [&] {
+        ASSERT_TRUE(screen->keyPressed("Right"));
+        waitForPageReloads();
+        host.renderAfter(1);
+    };
+    pageOn();
+    pageOn();
+    size_t watched = scheduler.watchedLayerCount();
+    size_t resting = scheduler.restingLayerCount();
+    for (size_t i = 3; i < places.size(); ++i)
+        pageOn();
+    EXPECT_EQ(screen->table(ZephyrixClockViewController::kModeClock).size(), places.size());
+    EXPECT_EQ(scheduler.watchedLayerCount(), watched);
+    EXPECT_GE(scheduler.restingLayerCount(), resting + places.size() - 3);
 
     window->setRootViewController(nullptr);
     screen.reset();
