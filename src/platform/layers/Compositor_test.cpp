@@ -1328,6 +1328,40 @@ TEST_F(DamageFixture, StillPicturesUnderAHandTurningUnderACoverArePaintedAsOne)
     EXPECT_LE(made, 3);
 }
 
+// An overlay over the whole window, clear but for a strip along its top and
+// two pins in the rows the turning hand sweeps (one on its way, one off to
+// the side), is painted after the hand from its kept picture: only over its
+// bands that are not clear, and every frame shows what a full redraw does,
+// pins and all.
+TEST_F(DamageFixture, AClearOverlayOverATurningHandIsPaintedOnlyWhereItHasInk)
+{
+    auto overlay = View::create(window->bounds());
+    auto strip = View::create(Rect(0, 0, screen.width(), 16));
+    strip->setBackgroundColor(Color(0.1, 0.3, 0.8, 0.7));
+    overlay->addSubview(strip);
+    for (Rect frame : { Rect(157, 150, 6, 6), Rect(280, 152, 6, 6) }) {
+        auto pin = View::create(frame);
+        pin->setBackgroundColor(Color(0.9, 0.1, 0.1, 0.8));
+        overlay->addSubview(pin);
+    }
+    window->addSubview(overlay);
+    auto turn = BasicAnimation::animating(TransformPart::Rotation);
+    turn->setFromValue(-M_PI / 4);
+    turn->setToValue(M_PI / 4);
+    turn->setDuration(1);
+    dial.hourHand->layer().addAnimation(turn, "turn");
+    const auto& stats = host.compositor().lastFrameStats();
+    int leftOut = 0;
+    for (int i = 0; i < 40; ++i) {
+        SCOPED_TRACE(i);
+        auto image = damagedFrame();
+        leftOut += stats.clearPixels > 0 ? 1 : 0;
+        if (i % 3 == 0)
+            EXPECT_LE(largestDifference(image, fullRedraw()), 1);
+    }
+    EXPECT_GE(leftOut, 30);
+}
+
 // A map's overlay, many screens large, is panned by its frame on every frame
 // and its tiles are placed anew on every fourth (as a map lays out its
 // overlays), by whole device pixels: the tiles, only moved, are painted from

@@ -131,6 +131,7 @@ void LayerCache::release(Entry& entry)
     entry.made = false;
     entry.opaque.clear();
     entry.opaqueKnown = false;
+    entry.inkBands.reset();
 }
 
 size_t LayerCache::bytesOf(const Entry& entry)
@@ -368,6 +369,8 @@ bool LayerCache::paint(cairo_t* cr, const Id& id, Members members, const std::fu
             for (const Box& hole : covered)
                 m_current.coveredPixels += hole.intersected(placed).area();
             held.mark.holes = std::move(covered);
+            if (int64_t(width) * height >= kWorthCovering)
+                held.mark.ink = inkBandsOf(entry);
         } else {
             held.mark.x = entry.inked.x0 + dx;
             held.mark.y = entry.inked.y0 + dy;
@@ -391,6 +394,35 @@ void LayerCache::paintHeld(cairo_t* cr, cairo_surface_t* picture, const Mark& ma
     cairo_save(cr);
     if (!mark.holes.empty())
         clipOutside(cr, mark.placed, mark.holes);
+    // A large picture painted on whole pixels (an overlay over all the
+    // window, clear but for a strip along its top) changes nothing where
+    // it is clear: it is painted only over its bands that are not.
+    if (mark.ink && mark.filter == CAIRO_FILTER_NEAREST) {
+        double x0, y0, x1, y1;
+        cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+        int x = int(std::lround(mark.x)), y = int(std::lround(mark.y));
+        Box shown = Box::enclosing(x0, y0, x1, y1).intersected(mark.placed);
+        std::vector<Box> inked;
+        int64_t area = 0;
+        for (const Box& band : *mark.ink) {
+            Box at = Box { band.x0 + x, band.y0 + y, band.x1 + x, band.y1 + y }.intersected(shown);
+            if (at.isEmpty())
+                continue;
+            inked.push_back(at);
+            area += at.area();
+        }
+        m_current.clearPixels += shown.area() - area;
+        if (inked.empty()) {
+            cairo_restore(cr);
+            return;
+        }
+        if (area < shown.area()) {
+            cairo_new_path(cr);
+            for (const Box& box : inked)
+                cairo_rectangle(cr, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+            cairo_clip(cr);
+        }
+    }
     setSourceSurface(cr, picture, mark.x, mark.y);
     cairo_pattern_set_filter(cairo_get_source(cr), mark.filter);
     if (mark.alpha < 1)
@@ -677,6 +709,45 @@ const std::vector<LayerCache::Box>& LayerCache::opaqueBandsOf(Entry& entry)
             entry.opaque.push_back({ bestFrom, top, bestFrom + best, top + kBand });
     }
     return entry.opaque;
+}
+
+// Bands of kBand rows, each with the run of columns between its first and
+// last pixel that is not clear; bands all clear are left out. A row is
+// scanned from both ends until its ink, so an opaque picture costs little.
+std::shared_ptr<const std::vector<LayerCache::Box>> LayerCache::inkBandsOf(Entry& entry)
+{
+    if (entry.inkBands || !entry.surface)
+        return entry.inkBands;
+    constexpr int kBand = 16;
+    cairo_surface_t* surface = entry.surface.get();
+    int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+    auto bands = std::make_shared<std::vector<Box>>();
+    if (cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) {
+        bands->push_back({ 0, 0, width, height });
+    } else {
+        int stride = cairo_image_surface_get_stride(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        for (int top = 0; top < height; top += kBand) {
+            int bottom = std::min(height, top + kBand), left = width, right = 0;
+            for (int y = top; y < bottom; ++y) {
+                const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
+                int x0 = 0;
+                while (x0 < left && row[x0] == 0)
+                    ++x0;
+                left = std::min(left, x0);
+                // (Past what the band holds already, or the row is clear.)
+                int from = std::max(right, left), x1 = width;
+                while (x1 > from && row[x1 - 1] == 0)
+                    --x1;
+                if (x1 > from)
+                    right = x1;
+            }
+            if (left < right)
+                bands->push_back({ left, top, right, bottom });
+        }
+    }
+    entry.inkBands = std::move(bands);
+    return entry.inkBands;
 }
 
 // A part's ink is often known only as the whole clip (a group inside it),

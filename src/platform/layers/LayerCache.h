@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <tuple>
 #include <vector>
@@ -167,6 +168,7 @@ public:
         int paintedParts { 0 }; // kept pictures painted
         int madeParts { 0 }; // pictures rasterized
         int64_t coveredPixels { 0 }; // pixels of pictures left out under opaque ones painted later
+        int64_t clearPixels { 0 }; // pixels of pictures left out where they are clear
         int flattenedParts { 0 }; // pictures of the frame's opening painted as one flattened picture
         bool flattenedMade { false }; // that picture was made this frame
         size_t releasedBytes { 0 }; // of pictures let go at the frame's end
@@ -198,6 +200,9 @@ private:
         Box inked; // where the picture lies within kept: clear beyond
         std::vector<Box> opaque; // bands of the picture all of whose pixels are opaque, once asked
         bool opaqueKnown { false };
+        // Bands of rows of a large picture with the run of columns that holds
+        // all its pixels not clear there, once asked (none for a small one).
+        std::shared_ptr<const std::vector<Box>> inkBands;
         uint64_t usedFrame { 0 };
         double usedTime { 0 }; // Clock time of the frame it was last painted on
         uint64_t serial { 0 }; // which picture, counted as they are made
@@ -217,6 +222,9 @@ private:
         double alpha { 1 };
         Box placed;
         std::vector<Box> holes;
+        // Where the picture is not clear, in its own pixels (none: anywhere);
+        // painted on whole pixels, it is painted only there.
+        std::shared_ptr<const std::vector<Box>> ink;
         // The same pixels where no hole is: holes are what opaque parts
         // painted later cover, cut to the frame's boxes, so they differ
         // between frames whose boxes differ.
@@ -230,7 +238,7 @@ private:
         CairoSurface surface; // a reference of its own
         Mark mark;
     };
-    static void paintHeld(cairo_t* cr, cairo_surface_t* picture, const Mark& mark);
+    void paintHeld(cairo_t* cr, cairo_surface_t* picture, const Mark& mark);
     bool holdsBack(cairo_t* cr);
     bool flatten(const std::vector<Held>& held, std::vector<Mark> opening, const Box& extent);
     static bool sameOpening(const std::vector<Mark>& a, const std::vector<Mark>& b);
@@ -247,6 +255,7 @@ private:
     // Cuts the made picture down to its pixels that are not clear.
     static void trim(Entry& entry);
     static const std::vector<Box>& opaqueBandsOf(Entry& entry);
+    static std::shared_ptr<const std::vector<Box>> inkBandsOf(Entry& entry);
     static bool keptShows(const Entry& entry, const Box& clipThen);
     static Box placedOnPixels(const Entry& entry, double dx, double dy);
     bool paysOff(const Entry& entry) const;
