@@ -235,57 +235,84 @@ namespace {
             sampleOverTwo(waiting, Sample { 0, 0, 0, 0, &spare }, fade);
     }
 
-    // The device pixels whose samples may fall on ink: each inked block (`span`
-    // blocks a side at a time), widened by a picture pixel, turned onto the
-    // device, within `reach`; as disjoint boxes. Without blocks, all of reach.
+    // The device pixels whose samples may fall on ink: each inked block,
+    // widened by a picture pixel, turned onto the device, within `reach`; as
+    // disjoint boxes. Without blocks, all of reach. The blocks' boxes are
+    // cut into bands of a few device rows, and in each band their runs
+    // across are joined where they meet (a band keeps a few runs; past that
+    // the two nearest become one), which costs far less than a region made
+    // of boxes that overlap.
     std::vector<Box> inkedAreas(
         const cairo_matrix_t& m, const PictureTurner::InkBlocks* ink, int width, int height, const Box& reach)
     {
         if (!ink)
             return { reach };
-        auto boxesFor = [&](int span) {
-            std::vector<cairo_rectangle_int_t> boxes;
-            int size = ink->block * span;
-            for (int by = 0; by < ink->rows; by += span) {
-                for (int bx = 0; bx < ink->columns; bx += span) {
-                    bool inked = false;
-                    for (int y = by; y < std::min(by + span, ink->rows) && !inked; ++y)
-                        for (int x = bx; x < std::min(bx + span, ink->columns) && !inked; ++x)
-                            inked = ink->inked[size_t(y) * size_t(ink->columns) + size_t(x)] != 0;
-                    if (!inked)
-                        continue;
-                    auto box = pixels::boxOnDevice(m, bx * ink->block - 1.0, by * ink->block - 1.0,
-                        std::min(bx * ink->block + size, width) + 1.0, std::min(by * ink->block + size, height) + 1.0);
-                    if (!box)
-                        continue;
-                    box = box->intersected(reach);
-                    if (!box->isEmpty())
-                        boxes.push_back({ box->x0, box->y0, box->x1 - box->x0, box->y1 - box->y0 });
-                }
-            }
-            return boxes;
+        constexpr int kBandRows = 4, kMostRuns = 6;
+        struct Run {
+            int x0, x1;
         };
-        // Blocks two a side when that covers fewer pixels in all, or about as
-        // many in fewer boxes.
-        std::vector<Box> best;
-        int64_t bestCost = INT64_MAX;
-        for (int span : { 1, 2 }) {
-            auto boxes = boxesFor(span);
-            CairoRegion region(cairo_region_create_rectangles(boxes.data(), int(boxes.size())));
-            std::vector<Box> areas;
-            int64_t cost = 0;
-            for (int i = 0, n = cairo_region_num_rectangles(region.get()); i < n; ++i) {
-                cairo_rectangle_int_t r;
-                cairo_region_get_rectangle(region.get(), i, &r);
-                areas.push_back({ r.x, r.y, r.x + r.width, r.y + r.height });
-                cost += int64_t(r.width) * r.height + 64;
+        struct Band {
+            int count { 0 };
+            Run runs[kMostRuns];
+            // Takes [x0, x1) in, keeping the runs in order and apart.
+            void add(int x0, int x1)
+            {
+                int i = 0;
+                while (i < count && runs[i].x1 < x0)
+                    ++i;
+                int j = i;
+                while (j < count && runs[j].x0 <= x1) {
+                    x0 = std::min(x0, runs[j].x0);
+                    x1 = std::max(x1, runs[j].x1);
+                    ++j;
+                }
+                if (j > i) {
+                    runs[i] = { x0, x1 };
+                    std::copy(runs + j, runs + count, runs + i + 1);
+                    count -= j - i - 1;
+                    return;
+                }
+                if (count == kMostRuns) {
+                    // The two runs with the narrowest gap between them become one.
+                    int nearest = 0;
+                    for (int k = 1; k + 1 < count; ++k)
+                        if (runs[k + 1].x0 - runs[k].x1 < runs[nearest + 1].x0 - runs[nearest].x1)
+                            nearest = k;
+                    runs[nearest].x1 = runs[nearest + 1].x1;
+                    std::copy(runs + nearest + 2, runs + count, runs + nearest + 1);
+                    --count;
+                    add(x0, x1);
+                    return;
+                }
+                std::copy_backward(runs + i, runs + count, runs + count + 1);
+                runs[i] = { x0, x1 };
+                ++count;
             }
-            if (cost < bestCost) {
-                bestCost = cost;
-                best = std::move(areas);
+        };
+        std::vector<Band> bands(size_t((reach.y1 - reach.y0 + kBandRows - 1) / kBandRows));
+        for (int by = 0; by < ink->rows; ++by) {
+            for (int bx = 0; bx < ink->columns; ++bx) {
+                if (!ink->inked[size_t(by) * size_t(ink->columns) + size_t(bx)])
+                    continue;
+                auto box = pixels::boxOnDevice(m, bx * ink->block - 1.0, by * ink->block - 1.0,
+                    std::min((bx + 1) * ink->block, width) + 1.0, std::min((by + 1) * ink->block, height) + 1.0);
+                if (!box)
+                    continue;
+                box = box->intersected(reach);
+                if (box->isEmpty())
+                    continue;
+                for (int b = (box->y0 - reach.y0) / kBandRows, last = (box->y1 - 1 - reach.y0) / kBandRows; b <= last;
+                     ++b)
+                    bands[size_t(b)].add(box->x0, box->x1);
             }
         }
-        return best;
+        std::vector<Box> areas;
+        for (size_t b = 0; b < bands.size(); ++b) {
+            int top = reach.y0 + int(b) * kBandRows, bottom = std::min(reach.y1, top + kBandRows);
+            for (int i = 0; i < bands[b].count; ++i)
+                areas.push_back({ bands[b].runs[i].x0, top, bands[b].runs[i].x1, bottom });
+        }
+        return areas;
     }
 
     // Whether every pixel along the picture's four edges is clear.

@@ -154,6 +154,52 @@ TEST(PictureTurner, PaintsAsCairoPaintsATurnedPicture)
     cairo_surface_destroy(picture);
 }
 
+// Passing over the blocks without ink leaves out only pixels it would have
+// left as they were: at every turn, magnified or not, a needle (a thin
+// picture, like a clock's hand), a ring and a comb come out the same, pixel
+// for pixel, as when every pixel within reach is sampled.
+TEST(PictureTurner, PassingOverClearBlocksDrawsTheSamePixels)
+{
+    cairo_surface_t* needle = picturetest::seededPicture(
+        12, 64, 5, [](int x, int y) { return x >= 3 && x < 9 && y >= 3 && y < 61 && (y > 40 || x >= 4); },
+        [](int x, int y) { return (x + y) % 3 == 0; });
+    cairo_surface_t* disc = ring(64);
+    // Teeth standing apart, more of them across a row than runs are kept.
+    cairo_surface_t* comb = picturetest::seededPicture(
+        260, 40, 7, [](int x, int y) { return x % 32 >= 12 && x % 32 < 20 && y >= 4 && y < 36; });
+    for (cairo_surface_t* picture : { needle, disc, comb }) {
+        Blocks blocks = blocksOf(picture, 8);
+        for (double magnified : { 1.0, 2.6875 })
+            for (int step = 0; step < 24; ++step) {
+                SCOPED_TRACE(step);
+                SCOPED_TRACE(magnified);
+                TurnPlacement at { 150.3 + step % 3, 96.7, step * M_PI / 12 + 0.05, magnified, magnified };
+                cairo_surface_t* sampled = ground(320, 220);
+                cairo_surface_t* passed = ground(320, 220);
+                for (auto [target, ink] : { std::pair { sampled, (const PictureTurner::InkBlocks*)nullptr },
+                         std::pair { passed, (const PictureTurner::InkBlocks*)&blocks.view } }) {
+                    cairo_t* cr = cairo_create(target);
+                    cairo_rectangle(cr, 4, 6, 310, 120);
+                    cairo_rectangle(cr, 30, 126, 150, 80);
+                    cairo_clip(cr);
+                    cairo_translate(cr, at.x, at.y);
+                    cairo_rotate(cr, at.angle);
+                    cairo_scale(cr, at.scaleX, at.scaleY);
+                    cairo_translate(cr, -cairo_image_surface_get_width(picture) / 2.0,
+                        -cairo_image_surface_get_height(picture) / 2.0);
+                    EXPECT_TRUE(PictureTurner::paint(cr, picture, 0.9, ink));
+                    cairo_destroy(cr);
+                }
+                EXPECT_EQ(largestDifference(sampled, passed), 0);
+                cairo_surface_destroy(sampled);
+                cairo_surface_destroy(passed);
+            }
+    }
+    cairo_surface_destroy(needle);
+    cairo_surface_destroy(disc);
+    cairo_surface_destroy(comb);
+}
+
 // What it does not take it leaves alone, so cairo draws it as before.
 TEST(PictureTurner, LeavesOtherDrawingsToCairo)
 {
