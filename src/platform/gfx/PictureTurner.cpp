@@ -294,16 +294,46 @@ namespace {
             for (int bx = 0; bx < ink->columns; ++bx) {
                 if (!ink->inked[size_t(by) * size_t(ink->columns) + size_t(bx)])
                     continue;
-                auto box = pixels::boxOnDevice(m, bx * ink->block - 1.0, by * ink->block - 1.0,
-                    std::min((bx + 1) * ink->block, width) + 1.0, std::min((by + 1) * ink->block, height) + 1.0);
+                double left = bx * ink->block - 1.0, top = by * ink->block - 1.0;
+                double right = std::min((bx + 1) * ink->block, width) + 1.0;
+                double bottom = std::min((by + 1) * ink->block, height) + 1.0;
+                auto box = pixels::boxOnDevice(m, left, top, right, bottom);
                 if (!box)
                     continue;
                 box = box->intersected(reach);
                 if (box->isEmpty())
                     continue;
+                // The turned block's corners, in order round it.
+                double xs[4] = { left, right, right, left }, ys[4] = { top, top, bottom, bottom };
+                for (int i = 0; i < 4; ++i)
+                    cairo_matrix_transform_point(&m, &xs[i], &ys[i]);
                 for (int b = (box->y0 - reach.y0) / kBandRows, last = (box->y1 - 1 - reach.y0) / kBandRows; b <= last;
-                     ++b)
-                    bands[size_t(b)].add(box->x0, box->x1);
+                     ++b) {
+                    // Where the block crosses the band's rows: its corners
+                    // within them and its edges where they cross the rows'
+                    // top and bottom.
+                    double from = reach.y0 + b * kBandRows, to = from + kBandRows;
+                    double x0 = HUGE_VAL, x1 = -HUGE_VAL;
+                    for (int i = 0; i < 4; ++i) {
+                        if (ys[i] >= from && ys[i] <= to) {
+                            x0 = std::min(x0, xs[i]);
+                            x1 = std::max(x1, xs[i]);
+                        }
+                        int j = (i + 1) % 4;
+                        for (double at : { from, to }) {
+                            if ((ys[i] < at) == (ys[j] < at) || ys[i] == ys[j])
+                                continue;
+                            double x = xs[i] + (xs[j] - xs[i]) * (at - ys[i]) / (ys[j] - ys[i]);
+                            x0 = std::min(x0, x);
+                            x1 = std::max(x1, x);
+                        }
+                    }
+                    if (!(x0 <= x1))
+                        continue;
+                    int run0 = std::max(box->x0, int(std::floor(x0))), run1 = std::min(box->x1, int(std::ceil(x1)));
+                    if (run0 < run1)
+                        bands[size_t(b)].add(run0, run1);
+                }
             }
         }
         std::vector<Box> areas;
