@@ -237,11 +237,11 @@ namespace {
 
     // The device pixels whose samples may fall on ink: each inked block,
     // widened by a picture pixel, turned onto the device, within `reach`; as
-    // disjoint boxes. Without blocks, all of reach. The blocks' boxes are
-    // cut into bands of a few device rows, and in each band their runs
-    // across are joined where they meet (a band keeps a few runs; past that
-    // the two nearest become one), which costs far less than a region made
-    // of boxes that overlap.
+    // disjoint boxes. Without blocks, all of reach. The turned blocks are
+    // cut into bands of a few device rows, where each crosses them, and in
+    // each band their runs across are joined where they meet (a band keeps a
+    // few runs; past that the two nearest become one), which costs far less
+    // than a region made of boxes that overlap.
     std::vector<Box> inkedAreas(
         const cairo_matrix_t& m, const PictureTurner::InkBlocks* ink, int width, int height, const Box& reach)
     {
@@ -290,50 +290,79 @@ namespace {
             }
         };
         std::vector<Band> bands(size_t((reach.y1 - reach.y0 + kBandRows - 1) / kBandRows));
+        // The inked blocks as rectangles of blocks: the runs of each row of
+        // blocks, joined with the same run of the rows below (a hand's thin
+        // picture is one or a few), each laid as one.
+        struct Blocks {
+            int c0, c1, r0, r1;
+        };
+        std::vector<Blocks> rects, open, next;
         for (int by = 0; by < ink->rows; ++by) {
-            for (int bx = 0; bx < ink->columns; ++bx) {
-                if (!ink->inked[size_t(by) * size_t(ink->columns) + size_t(bx)])
+            next.clear();
+            const uint8_t* row = ink->inked + size_t(by) * size_t(ink->columns);
+            for (int bx = 0; bx < ink->columns;) {
+                if (!row[bx]) {
+                    ++bx;
                     continue;
-                double left = bx * ink->block - 1.0, top = by * ink->block - 1.0;
-                double right = std::min((bx + 1) * ink->block, width) + 1.0;
-                double bottom = std::min((by + 1) * ink->block, height) + 1.0;
-                auto box = pixels::boxOnDevice(m, left, top, right, bottom);
-                if (!box)
-                    continue;
-                box = box->intersected(reach);
-                if (box->isEmpty())
-                    continue;
-                // The turned block's corners, in order round it.
-                double xs[4] = { left, right, right, left }, ys[4] = { top, top, bottom, bottom };
-                for (int i = 0; i < 4; ++i)
-                    cairo_matrix_transform_point(&m, &xs[i], &ys[i]);
-                for (int b = (box->y0 - reach.y0) / kBandRows, last = (box->y1 - 1 - reach.y0) / kBandRows; b <= last;
-                     ++b) {
-                    // Where the block crosses the band's rows: its corners
-                    // within them and its edges where they cross the rows'
-                    // top and bottom.
-                    double from = reach.y0 + b * kBandRows, to = from + kBandRows;
-                    double x0 = HUGE_VAL, x1 = -HUGE_VAL;
-                    for (int i = 0; i < 4; ++i) {
-                        if (ys[i] >= from && ys[i] <= to) {
-                            x0 = std::min(x0, xs[i]);
-                            x1 = std::max(x1, xs[i]);
-                        }
-                        int j = (i + 1) % 4;
-                        for (double at : { from, to }) {
-                            if ((ys[i] < at) == (ys[j] < at) || ys[i] == ys[j])
-                                continue;
-                            double x = xs[i] + (xs[j] - xs[i]) * (at - ys[i]) / (ys[j] - ys[i]);
-                            x0 = std::min(x0, x);
-                            x1 = std::max(x1, x);
-                        }
-                    }
-                    if (!(x0 <= x1))
-                        continue;
-                    int run0 = std::max(box->x0, int(std::floor(x0))), run1 = std::min(box->x1, int(std::ceil(x1)));
-                    if (run0 < run1)
-                        bands[size_t(b)].add(run0, run1);
                 }
+                int c0 = bx;
+                while (bx < ink->columns && row[bx])
+                    ++bx;
+                auto above
+                    = std::find_if(open.begin(), open.end(), [&](const Blocks& r) { return r.c0 == c0 && r.c1 == bx; });
+                if (above != open.end()) {
+                    next.push_back({ c0, bx, above->r0, by + 1 });
+                    above->c1 = -1;
+                } else {
+                    next.push_back({ c0, bx, by, by + 1 });
+                }
+            }
+            for (const Blocks& r : open)
+                if (r.c1 >= 0)
+                    rects.push_back(r);
+            std::swap(open, next);
+        }
+        rects.insert(rects.end(), open.begin(), open.end());
+        for (const Blocks& r : rects) {
+            double left = r.c0 * ink->block - 1.0, top = r.r0 * ink->block - 1.0;
+            double right = std::min(r.c1 * ink->block, width) + 1.0;
+            double bottom = std::min(r.r1 * ink->block, height) + 1.0;
+            auto box = pixels::boxOnDevice(m, left, top, right, bottom);
+            if (!box)
+                continue;
+            box = box->intersected(reach);
+            if (box->isEmpty())
+                continue;
+            // The turned rectangle's corners, in order round it.
+            double xs[4] = { left, right, right, left }, ys[4] = { top, top, bottom, bottom };
+            for (int i = 0; i < 4; ++i)
+                cairo_matrix_transform_point(&m, &xs[i], &ys[i]);
+            for (int b = (box->y0 - reach.y0) / kBandRows, last = (box->y1 - 1 - reach.y0) / kBandRows; b <= last;
+                 ++b) {
+                // Where the rectangle crosses the band's rows: its
+                // corners within them and its edges where they cross the
+                // rows' top and bottom.
+                double from = reach.y0 + b * kBandRows, to = from + kBandRows;
+                double x0 = HUGE_VAL, x1 = -HUGE_VAL;
+                for (int i = 0; i < 4; ++i) {
+                    if (ys[i] >= from && ys[i] <= to) {
+                        x0 = std::min(x0, xs[i]);
+                        x1 = std::max(x1, xs[i]);
+                    }
+                    int j = (i + 1) % 4;
+                    for (double at : { from, to }) {
+                        if ((ys[i] < at) == (ys[j] < at) || ys[i] == ys[j])
+                            continue;
+                        double x = xs[i] + (xs[j] - xs[i]) * (at - ys[i]) / (ys[j] - ys[i]);
+                        x0 = std::min(x0, x);
+                        x1 = std::max(x1, x);
+                    }
+                }
+                if (!(x0 <= x1))
+                    continue;
+                int run0 = std::max(box->x0, int(std::floor(x0))), run1 = std::min(box->x1, int(std::ceil(x1)));
+                if (run0 < run1)
+                    bands[size_t(b)].add(run0, run1);
             }
         }
         std::vector<Box> areas;
