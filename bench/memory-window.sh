@@ -47,31 +47,7 @@ places=("10001 New York" "90001 Los Angeles" "60601 Chicago" "77001 Houston" "85
 source "$top/bench/lib/window-bench.sh"
 export ZEPHYRIX_HOME="$work/home"
 
-# The places saved as the program writes them, on the clock at the first.
-saved_places() {
-  local place i=0
-  for place in "${places[@]}"; do
-    i=$((i + 1))
-    printf '&lt;l l954uniqcode="%s" l954uniqguid="00000000-0000-4000-8000-%012d" l954uniqname="%s" /&gt;' \
-      "${place%% *}" "$i" "${place#* }"
-  done
-}
-documents="$ZEPHYRIX_HOME/data/ZephyrixClock/Documents"
-mkdir -p "$documents"
-cat >"$documents/zxclockprefs.plist" <<EOF
-<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
-<plist version="1.0">
-<dict>
-	<key>citypos</key>
-	<string>0</string>
-	<key>guimode</key>
-	<string>clocks</string>
-	<key>ls</key>
-	<string>&lt;sl&gt;$(saved_places)&lt;/sl&gt;</string>
-</dict>
-</plist>
-EOF
+save_places "${places[@]}"
 
 "$build/programs/zephyrixclock" >"$work/program.log" 2>&1 &
 app=$!

@@ -52,37 +52,13 @@ click() {
 # The monotonic clock's time, as the log writes it, before an input measured.
 mark() { awk '{ print $1 }' /proc/uptime >>"$marks"; }
 
-# The places saved as the program writes them, on the clock at the first.
-saved_places() {
-  local place i=0
-  for place in "${places[@]}"; do
-    i=$((i + 1))
-    printf '&lt;l l954uniqcode="%s" l954uniqguid="00000000-0000-4000-8000-%012d" l954uniqname="%s" /&gt;' \
-      "${place%% *}" "$i" "${place#* }"
-  done
-}
 asked_for_forecast() {
   curl -s -H "Host: control.localhost" "http://127.0.0.1:$port/requests" | grep -q '"host": "forecast\.'
 }
 
 for device in $devices; do
   export ZEPHYRIX_HOME="$work/home-$device"
-  documents="$ZEPHYRIX_HOME/data/ZephyrixClock/Documents"
-  mkdir -p "$documents"
-  cat >"$documents/zxclockprefs.plist" <<EOF
-<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
-<plist version="1.0">
-<dict>
-	<key>citypos</key>
-	<string>0</string>
-	<key>guimode</key>
-	<string>clocks</string>
-	<key>ls</key>
-	<string>&lt;sl&gt;$(saved_places)&lt;/sl&gt;</string>
-</dict>
-</plist>
-EOF
+  save_places "${places[@]}"
   case $input in
     page | menu | options | drag) ;;
     *) echo "pacing-window.sh: ZX_PACING_INPUT is page, menu, options or drag" >&2; exit 2 ;;

@@ -45,17 +45,6 @@ done
 # shellcheck source-path=SCRIPTDIR source=lib/window-bench.sh
 source "$top/bench/lib/window-bench.sh"
 
-# The first COUNT places saved as the program writes them.
-saved_places() {
-  local i place name
-  for ((i = 0; i < $1; i++)); do
-    place=${gazetteer[i]}
-    name=${place#* }
-    name=${name//&/&amp;amp;}
-    printf '&lt;l l954uniqcode="%s" l954uniqguid="00000000-0000-4000-8000-%012d" l954uniqname="%s" /&gt;' \
-      "${place%% *}" "$((i + 1))" "$name"
-  done
-}
 # The service's record of requests, emptied before each run (read whole:
 # a long record cut short by the reader would fail the pipe).
 control() { curl -s -H "Host: control.localhost" "http://127.0.0.1:$port/$1"; }
@@ -74,22 +63,7 @@ answered() {
 measure() {
   local count=$1 run=$2 move from started rest app window
   export ZEPHYRIX_HOME="$work/home-$count-$run"
-  local documents="$ZEPHYRIX_HOME/data/ZephyrixClock/Documents"
-  mkdir -p "$documents"
-  cat >"$documents/zxclockprefs.plist" <<EOF
-<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
-<plist version="1.0">
-<dict>
-	<key>citypos</key>
-	<string>0</string>
-	<key>guimode</key>
-	<string>clocks</string>
-	<key>ls</key>
-	<string>&lt;sl&gt;$(saved_places "$count")&lt;/sl&gt;</string>
-</dict>
-</plist>
-EOF
+  save_places "${gazetteer[@]:0:count}"
   log="$logs/places-$count-run$run.log"
   control clear >/dev/null
   ZEPHYRIX_FRAME_LOG="$log" "$program" >"$work/program-$count-$run.log" 2>&1 &

@@ -39,6 +39,34 @@ wait_for() {
   return 1
 }
 
+# Writes the program's settings into $ZEPHYRIX_HOME: the clock, on the first
+# of the places given ("ZIP name" each), saved as the program saves them (an
+# ampersand in a name escaped for the list, and the list for the file).
+save_places() {
+  local documents="$ZEPHYRIX_HOME/data/ZephyrixClock/Documents" stored="" place name i=0
+  for place in "$@"; do
+    i=$((i + 1))
+    name=${place#* }
+    stored+=$(printf '&lt;l l954uniqcode="%s" l954uniqguid="00000000-0000-4000-8000-%012d" l954uniqname="%s" /&gt;' \
+      "${place%% *}" "$i" "${name//&/&amp;amp;}")
+  done
+  mkdir -p "$documents"
+  cat >"$documents/zxclockprefs.plist" <<EOF
+<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+	<key>citypos</key>
+	<string>0</string>
+	<key>guimode</key>
+	<string>clocks</string>
+	<key>ls</key>
+	<string>&lt;sl&gt;$stored&lt;/sl&gt;</string>
+</dict>
+</plist>
+EOF
+}
+
 Xvfb -displayfd 3 -screen 0 "${ZX_XVFB_SCREEN:-1200x800x24}" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
 wait_for 10 test -s "$work/display"
