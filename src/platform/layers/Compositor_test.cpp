@@ -754,8 +754,9 @@ TEST_F(RetainedFixture, AFaceSlidByAnAnimationIsPaintedFromItsPicturesAndNeverSt
             for (const Layer* numeral : numerals)
                 EXPECT_FALSE(drawn.count(numeral));
         }
-        if (i == kChangedAt)
+        if (i == kChangedAt) {
             EXPECT_TRUE(drawn.count(&dial.numerals[5]->layer()));
+        }
     }
     // The frame it stops on is painted from the pictures as they moved; the
     // next makes them anew where they stand.
@@ -1320,8 +1321,9 @@ TEST_F(DamageFixture, StillPicturesUnderAHandTurningUnderACoverArePaintedAsOne)
         painted += stats.flattenedParts >= 2 ? 1 : 0;
         made += stats.flattenedMade ? 1 : 0;
         covered += stats.coveredPixels > 0 ? 1 : 0;
-        if (i % 8 == 0)
+        if (i % 8 == 0) {
             EXPECT_LE(largestDifference(image, fullRedraw()), 1);
+        }
     }
     EXPECT_GE(covered, 20);
     EXPECT_GE(painted, 30);
@@ -1356,8 +1358,9 @@ TEST_F(DamageFixture, AClearOverlayOverATurningHandIsPaintedOnlyWhereItHasInk)
         SCOPED_TRACE(i);
         auto image = damagedFrame();
         leftOut += stats.clearPixels > 0 ? 1 : 0;
-        if (i % 3 == 0)
+        if (i % 3 == 0) {
             EXPECT_LE(largestDifference(image, fullRedraw()), 1);
+        }
     }
     EXPECT_GE(leftOut, 30);
 }
@@ -1696,11 +1699,13 @@ TEST(DamagedFrames, ASideMenuIsDrawnOnlyWhereThePageSlidingOffItShowsIt)
             SCOPED_TRACE(i);
             auto image = damagedFrame();
             EXPECT_EQ(largestOpaqueDifference(image, fullRedraw()), 0);
-            if (i == 0)
+            if (i == 0) {
                 EXPECT_TRUE(drawn(table->layer()));
+            }
             for (const auto& text : texts) {
-                if (i == 0)
+                if (i == 0) {
                     EXPECT_FALSE(drawn(text->layer()));
+                }
                 if (drawn(text->layer()))
                     textsDrawn.insert(&text->layer());
             }
