@@ -42,18 +42,6 @@ export ZX_XVFB_SCREEN=2200x1420x24
 # shellcheck source-path=SCRIPTDIR source=lib/window-bench.sh
 source "$top/bench/lib/window-bench.sh"
 
-# Starts a program with its window's left edge at X; its pid in $started.
-start() {
-  local x=$1; shift
-  "$@" >>"$work/programs.log" 2>&1 &
-  started=$!
-  pids+=("$started")
-  window=$(xdotool search --sync --onlyvisible --pid "$started" | head -1)
-  xdotool windowmove --sync "$window" "$x" 0
-}
-asked_for_forecast() {
-  curl -s -H "Host: control.localhost" "http://127.0.0.1:$port/requests" | grep -q '"host": "forecast\.'
-}
 for device in $devices; do
   ratios=()
   for run in $(seq "$runs"); do

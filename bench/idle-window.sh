@@ -41,16 +41,6 @@ mkdir -p "$shots"
 # shellcheck source-path=SCRIPTDIR source=lib/window-bench.sh
 source "$top/bench/lib/window-bench.sh"
 
-# Starts a program with its window's left edge at X, side by side with the
-# other's; its pid in $started once the window is on the screen.
-start() {
-  local x=$1; shift
-  "$@" >>"$work/programs.log" 2>&1 &
-  started=$!
-  pids+=("$started")
-  window=$(xdotool search --sync --onlyvisible --pid "$started" | head -1)
-  xdotool windowmove --sync "$window" "$x" 0
-}
 # The bare program shows its window as the application does: drawn into the
 # window's own surface, sending only the boxes drawn.
 start_bare() {
@@ -68,9 +58,6 @@ start_application() {
   start 0 env ZEPHYRIX_DEVICE="${ZX_DEVICE-$ZEPHYRIX_DEVICE}" "$build/programs/zephyrixclock" "$@"
   app=$started app_window=$window
   wait_for 30 asked_for_forecast
-}
-asked_for_forecast() {
-  curl -s -H "Host: control.localhost" "http://127.0.0.1:$port/requests" | grep -q '"host": "forecast\.'
 }
 
 # The screen has stayed the same for a second.

@@ -155,9 +155,6 @@ act() {
 }
 
 # Started: the forecast shown on the first place's clock.
-asked_for_forecast() {
-  curl -s -H "Host: control.localhost" "http://127.0.0.1:$port/requests" | grep -q '"host": "forecast\.'
-}
 wait_for 30 asked_for_forecast
 wait_for 20 rested "$name_area"
 sleep "$pace"

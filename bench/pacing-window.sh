@@ -52,9 +52,6 @@ click() {
 # The monotonic clock's time, as the log writes it, before an input measured.
 mark() { awk '{ print $1 }' /proc/uptime >>"$marks"; }
 
-asked_for_forecast() {
-  curl -s -H "Host: control.localhost" "http://127.0.0.1:$port/requests" | grep -q '"host": "forecast\.'
-}
 
 for device in $devices; do
   export ZEPHYRIX_HOME="$work/home-$device"
@@ -69,11 +66,8 @@ for device in $devices; do
   : >"$marks"
   args=()
   [[ $input == drag ]] && args=(--action com.tessaly.ZephyrixClock.map)
-  ZEPHYRIX_DEVICE=$device ZEPHYRIX_FRAME_LOG="$log" "$build/programs/zephyrixclock" "${args[@]}" >"$work/program.log" 2>&1 &
-  app=$!
-  pids+=("$app")
-  window=$(xdotool search --sync --onlyvisible --pid "$app" | head -1)
-  xdotool windowmove --sync "$window" 0 0
+  start 0 env ZEPHYRIX_DEVICE="$device" ZEPHYRIX_FRAME_LOG="$log" "$build/programs/zephyrixclock" "${args[@]}"
+  app=$started
   wait_for 30 asked_for_forecast
   sleep 3
   # Only the inputs marked count: the first key or click after each mark

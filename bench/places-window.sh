@@ -45,12 +45,9 @@ done
 # shellcheck source-path=SCRIPTDIR source=lib/window-bench.sh
 source "$top/bench/lib/window-bench.sh"
 
-# The service's record of requests, emptied before each run (read whole:
-# a long record cut short by the reader would fail the pipe).
+# The sample service's control: `control clear` empties its record of
+# requests before each run.
 control() { curl -s -H "Host: control.localhost" "http://127.0.0.1:$port/$1"; }
-asked_for_forecast() {
-  control requests >"$work/requests.json" && grep -q '"host": "forecast\.' "$work/requests.json"
-}
 pss_kib() { awk '/^Pss:/ { print $2 }' "/proc/$1/smaps_rollup"; }
 now() { awk '{ print $1 }' /proc/uptime; }
 # A frame drawn after the key given past line FROM of the frame log.
@@ -66,11 +63,8 @@ measure() {
   save_places "${gazetteer[@]:0:count}"
   log="$logs/places-$count-run$run.log"
   control clear >/dev/null
-  ZEPHYRIX_FRAME_LOG="$log" "$program" >"$work/program-$count-$run.log" 2>&1 &
-  app=$!
-  pids+=("$app")
-  window=$(xdotool search --sync --onlyvisible --pid "$app" | head -1)
-  xdotool windowmove --sync "$window" 0 0
+  start 0 env ZEPHYRIX_FRAME_LOG="$log" "$program"
+  app=$started
   wait_for 30 asked_for_forecast
   sleep 3
   local cpu=()

@@ -34,9 +34,6 @@ export ZEPHYRIX_HOME="$work/home"
 pss() {
   awk '/^Pss:/ { p = $2 } /^Pss_Anon:/ { a = $2 } END { print p, a }' "/proc/$1/smaps_rollup"
 }
-asked_for_forecast() {
-  curl -s -H "Host: control.localhost" "http://127.0.0.1:$port/requests" | grep -q '"host": "forecast\.'
-}
 # Ends a program measured and waits for it, so that the next runs alone.
 finish() {
   kill "$1"

@@ -39,6 +39,28 @@ wait_for() {
   return 1
 }
 
+# Starts a program (the command given; `env` first for settings of its
+# own) with its output added to the work folder's programs.log and its
+# window's left edge at X, once the window is on the screen: its pid in
+# `started`, its window in `window`.
+start() {
+  local x=$1; shift
+  "$@" >>"$work/programs.log" 2>&1 &
+  started=$!
+  pids+=("$started")
+  window=$(xdotool search --sync --onlyvisible --pid "$started" | head -1)
+  xdotool windowmove --sync "$window" "$x" 0
+}
+
+# Whether a program asked the sample service for a forecast yet. The
+# service's record is read whole first: grep leaving a long record early
+# would fail the pipe.
+asked_for_forecast() {
+  local requests
+  requests=$(curl -s -H "Host: control.localhost" "http://127.0.0.1:$port/requests") \
+    && grep -q '"host": "forecast\.' <<<"$requests"
+}
+
 # Writes the program's settings into $ZEPHYRIX_HOME: the clock, on the first
 # of the places given ("ZIP name" each), saved as the program saves them (an
 # ampersand in a name escaped for the list, and the list for the file).
