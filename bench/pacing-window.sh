@@ -8,13 +8,17 @@
 # menu by its button (and closes it again by a click on the page), "options"
 # opens Options from the side menu (and leaves it by Escape), "drag" pans the
 # radar map (opened by its quick action) by a press, ZX_PACING_DRAG_STEPS
-# (30) motions of 8 pixels 16 ms apart and a release. Printed: the
-# time from each such key or click to the end of the first frame after it
-# (median and 95th percentile; goal: <= 33 ms at one pixel a point, <= 50 ms
-# at two), and the share of the moves' frames that came more than 25 ms after
-# the one before (goal: <= 5 %); for drags, timed from the first motion, also
-# how many motion events the program received and how many frames it drew
-# while the button was down (goal: a frame for each). Run by hand:
+# (30) motions of 8 pixels 16 ms apart and a release, "wheel" zooms it by
+# ZX_PACING_WHEEL_NOTCHES (12) turns of the wheel 16 ms apart, in and then
+# out again. Printed: the time from each such key or click to the end of
+# the first frame after it (median and 95th percentile; goal: <= 33 ms at
+# one pixel a point, <= 50 ms at two), and the share of the moves' frames
+# that came more than 25 ms after the one before (goal: <= 5 %); for drags,
+# timed from the first motion, also how many motion events the program
+# received and how many frames it drew while the button was down, and for
+# wheel zooms, timed from the first turn, how many turns it received and how
+# many of them a frame answered before the next turn came (goal: a frame
+# for each). Run by hand:
 #
 #   bench/pacing-window.sh [BUILD_DIR]      (default: build; needs Xvfb, xdotool, curl)
 #
@@ -57,15 +61,15 @@ for device in $devices; do
   export ZEPHYRIX_HOME="$work/home-$device"
   save_places "${places[@]}"
   case $input in
-    page | menu | options | drag) ;;
-    *) echo "pacing-window.sh: ZX_PACING_INPUT is page, menu, options or drag" >&2; exit 2 ;;
+    page | menu | options | drag | wheel) ;;
+    *) echo "pacing-window.sh: ZX_PACING_INPUT is page, menu, options, drag or wheel" >&2; exit 2 ;;
   esac
-  [[ $input == page || $input == drag || -n ${menu_button[$device]:-} ]] || { echo "pacing-window.sh: no clicks known for $device" >&2; exit 2; }
+  [[ $input == page || $input == drag || $input == wheel || -n ${menu_button[$device]:-} ]] || { echo "pacing-window.sh: no clicks known for $device" >&2; exit 2; }
   log="$logs/$device-x$ZX_WINDOW_SCALE-$input.log"
   marks="$logs/$device-x$ZX_WINDOW_SCALE-$input.marks"
   : >"$marks"
   args=()
-  [[ $input == drag ]] && args=(--action com.tessaly.ZephyrixClock.map)
+  [[ $input == drag || $input == wheel ]] && args=(--action com.tessaly.ZephyrixClock.map)
   start 0 env ZEPHYRIX_DEVICE="$device" ZEPHYRIX_FRAME_LOG="$log" "$build/programs/zephyrixclock" "${args[@]}"
   app=$started
   wait_for 30 asked_for_forecast
@@ -108,11 +112,31 @@ for device in $devices; do
           mousedown 1 sleep 0.05 "${motions[@]}" mouseup 1
         sleep "$pace"
         ;;
+      wheel)
+        # Over the middle of the map's left half: in on odd moves, out on even.
+        read -r x y <<<"${page_beside[$device]}"
+        button=4
+        ((move % 2)) || button=5
+        xdotool mousemove --sync --window "$window" "$(((x + 120) * ZX_WINDOW_SCALE))" "$((y * ZX_WINDOW_SCALE))"
+        mark
+        xdotool click --repeat "${ZX_PACING_WHEEL_NOTCHES:-12}" --delay 16 "$button"
+        sleep "$pace"
+        ;;
     esac
   done
   kill "$app"; wait "$app" 2>/dev/null || true
-  awk -v what="$device at ${ZX_WINDOW_SCALE}x, $input" -v drag="$([[ $input == drag ]] && echo 1)" '
+  awk -v what="$device at ${ZX_WINDOW_SCALE}x, $input" -v drag="$([[ $input == drag ]] && echo 1)" \
+    -v wheel="$([[ $input == wheel ]] && echo 1)" '
     FNR == NR { marks[++m] = $1; next }
+    # A wheel zoom: measured from its first turn until the next zoom; a
+    # turn counts as answered when a frame comes before the next turn.
+    wheel && $1 == "input" && $2 == "wheel" {
+      if ((next_mark = marks[k + 1]) != "" && $3 >= next_mark) { keys[++k] = $3; waiting = 1; last = 0; measuring = 1 }
+      if (measuring) { turns++; unanswered = 1 }
+      next
+    }
+    wheel && $1 == "input" { next }
+    wheel && $1 == "frame" && measuring && unanswered { answered++; unanswered = 0 }
     # A drag: measured from its first motion; its motions and the frames
     # until its release are counted.
     drag && $1 == "input" && $2 == "drag" && measuring {
@@ -142,5 +166,7 @@ for device in $devices; do
         what, n, latency[int((n + 1) / 2)], latency[int(n * 0.95 + 0.999)], late, frames, frames ? 100 * late / frames : 0
       if (drag)
         printf "%s: %d motion events, %d frames while the button was down\n", what, motions, dragFrames + n
+      if (wheel)
+        printf "%s: %d turns of the wheel, %d of them answered by a frame before the next\n", what, turns, answered
     }' "$marks" "$log"
 done
