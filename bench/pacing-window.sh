@@ -15,10 +15,13 @@
 # one pixel a point, <= 50 ms at two), and the share of the moves' frames
 # that came more than 25 ms after the one before (goal: <= 5 %); for drags,
 # timed from the first motion, also how many motion events the program
-# received and how many frames it drew while the button was down, and for
-# wheel zooms, timed from the first turn, how many turns it received and how
-# many of them a frame answered before the next turn came (goal: a frame
-# for each). Run by hand:
+# received and how many frames it drew while the button was down (goal: a
+# frame for each), beside how many the frame clock's 60 a second leave room
+# for in the time the motions took (more motions than that come within one
+# frame's time of another), and how long those frames took to draw (median
+# and 95th percentile); for wheel zooms, timed from the first turn, how
+# many turns it received and how many of them a frame answered before the
+# next turn came (goal: a frame for each). Run by hand:
 #
 #   bench/pacing-window.sh [BUILD_DIR]      (default: build; needs Xvfb, xdotool, curl)
 #
@@ -140,14 +143,19 @@ for device in $devices; do
     # A drag: measured from its first motion; its motions and the frames
     # until its release are counted.
     drag && $1 == "input" && $2 == "drag" && measuring {
-      motions++
-      if (!started) { keys[k] = $3; waiting = 1; started = 1 }
+      motions++; dragMotions++; lastMotion = $3
+      if (!started) { keys[k] = $3; waiting = 1; started = 1; firstMotion = $3 }
       next
     }
-    drag && $1 == "input" && $2 == "release" { measuring = 0; waiting = 0; next }
+    drag && $1 == "input" && $2 == "release" {
+      # One frame per motion at most, and one per frame time from the first.
+      if (started) room += min(dragMotions, 1 + int((lastMotion - firstMotion) * 60 + 1e-6))
+      measuring = 0; waiting = 0; next
+    }
+    drag && $1 == "frame" && measuring && started { drawn[++d] = $4 }
     drag && $1 == "frame" && measuring && started && !waiting { dragFrames++ }
     $1 == "input" && (next_mark = marks[k + 1]) != "" && $3 >= next_mark && ($2 == (drag ? "press" : "key") || (!drag && $2 == "release")) {
-      keys[++k] = $3; waiting = !drag; started = 0; last = 0; measuring = 1; next
+      keys[++k] = $3; waiting = !drag; started = 0; last = 0; measuring = 1; dragMotions = 0; next
     }
     $1 == "input" && $2 != "key" && $2 != "release" { next }
     $1 == "input" { measuring = 0; waiting = 0; next }
@@ -158,14 +166,18 @@ for device in $devices; do
       else if (last && t - last < 0.2) { frames++; if (t - last > 0.025) late++ }
       last = t
     }
+    function min(a, b) { return a < b ? a : b }
     function sorted(a, m,   i, j, v) { for (i = 2; i <= m; i++) { v = a[i]; for (j = i - 1; j >= 1 && a[j] > v; j--) a[j + 1] = a[j]; a[j + 1] = v } }
     END {
       if (!n) { print what ": no frame answered an input"; exit 1 }
       sorted(latency, n)
       printf "%s: %d moves, input to first frame median %.1f ms, p95 %.1f ms; %d of %d frames (%.1f%%) over 25 ms after the one before\n",
         what, n, latency[int((n + 1) / 2)], latency[int(n * 0.95 + 0.999)], late, frames, frames ? 100 * late / frames : 0
-      if (drag)
-        printf "%s: %d motion events, %d frames while the button was down\n", what, motions, dragFrames + n
+      if (drag) {
+        sorted(drawn, d)
+        printf "%s: %d motion events, %d frames while the button was down (room for %d at 60 a second); drawn in median %.1f ms, p95 %.1f ms\n",
+          what, motions, dragFrames + n, room, drawn[int((d + 1) / 2)], drawn[int(d * 0.95 + 0.999)]
+      }
       if (wheel)
         printf "%s: %d turns of the wheel, %d of them answered by a frame before the next\n", what, turns, answered
     }' "$marks" "$log"
