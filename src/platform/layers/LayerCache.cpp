@@ -647,7 +647,11 @@ std::vector<LayerCache::Box> LayerCache::coverOf(cairo_t* cr, const Id& id, cons
     Entry& entry = it->second;
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
-    if (!entry.made || !entry.surface || !(entry.key == Key { members, { m.xx, m.yx, m.xy, m.yy } }))
+    // (Compared where they lie: a key made to compare would copy the
+    // members, as many as a face's parts, on every ask.)
+    const double linear[4] { m.xx, m.yx, m.xy, m.yy };
+    if (!entry.made || !entry.surface || entry.key.members != members
+        || !std::equal(linear, linear + 4, entry.key.linear))
         return {};
     // As paint decides: painted from the picture as it is only on whole
     // pixels, and where the clip shows no more than the picture kept.
