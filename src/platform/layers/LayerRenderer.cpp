@@ -1165,12 +1165,18 @@ bool LayerRenderer::Run::kept() const
 LayerCache::Members LayerRenderer::membersOf(Layer& layer, const Run& run)
 {
     LayerCache::Members members;
+    listMembers(layer, run, members);
+    return members;
+}
+
+void LayerRenderer::listMembers(Layer& layer, const Run& run, LayerCache::Members& members)
+{
+    members.clear();
     // The body, or the clip to the bounds the run is drawn in, changes with the layer's own properties.
     if (run.withBody || layer.masksToBounds())
         members.emplace_back(&layer, layer.ownVersion());
     for (auto* sub : run.subs)
         members.emplace_back(sub, sub->outerVersion());
-    return members;
 }
 
 LayerCache::Id LayerRenderer::idOf(Layer& layer, const Run& run)
@@ -1245,8 +1251,10 @@ void LayerRenderer::coverOfPresented(
     // its picture.
     if (layer.m_treeMoves || changedLately(layer.treeVersion())) {
         auto runs = runsOf(layer);
-        if (runs.front().kept())
-            add(m_cache->coverOf(cr, idOf(layer, runs.front()), membersOf(layer, runs.front())));
+        if (runs.front().kept()) {
+            listMembers(layer, runs.front(), m_askedMembers);
+            add(m_cache->coverOf(cr, idOf(layer, runs.front()), m_askedMembers));
+        }
         // Its tree is drawn inside its bounds when it clips to them.
         bool clipsPlainly = !layer.masksToBounds() || (straight && layer.cornerRadius() <= 0);
         if (clipsPlainly) {
@@ -1259,7 +1267,8 @@ void LayerRenderer::coverOfPresented(
             cairo_restore(cr);
         }
     } else {
-        add(m_cache->coverOf(cr, LayerCache::Id { &layer, nullptr }, { { &layer, layer.treeVersion() } }));
+        m_askedMembers.assign(1, { &layer, layer.treeVersion() });
+        add(m_cache->coverOf(cr, LayerCache::Id { &layer, nullptr }, m_askedMembers));
     }
     cairo_restore(cr);
 }

@@ -127,6 +127,7 @@ private:
     };
     std::vector<Run> runsOf(Layer& layer) const;
     static LayerCache::Members membersOf(Layer& layer, const Run& run);
+    static void listMembers(Layer& layer, const Run& run, LayerCache::Members& members);
     static LayerCache::Id idOf(Layer& layer, const Run& run);
     std::vector<LayerCache::Box> coverOfNext(Layer& next, cairo_t* cr, double mediaTime);
     // Adds to cover where the layer, drawn now onto cr, paints opaque pixels
@@ -186,6 +187,9 @@ private:
     bool m_occlusion { false };
     std::vector<DeviceBox> m_readBack;
     std::vector<DeviceBox> m_occluders; // device boxes painted opaque later in the frame
+    // The members of a part whose cover is asked, listed anew for each ask
+    // into the same memory: a face's parts are asked about on every frame.
+    LayerCache::Members m_askedMembers;
 };
 
 }
