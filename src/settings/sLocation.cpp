@@ -28,8 +28,14 @@ constexpr double kWrittenNoCoordinate = 1000.0;
 // our encoded form) are written hex-encoded behind a marker.
 bool needsEncoding(std::string_view value)
 {
-    if (cfgText::contains(value, "/>") || cfgText::contains(value, kAttributePrefix)
-        || cfgText::startsWith(value, kEncodedMarker))
+    if (cfgText::contains(value, kAttributePrefix) || cfgText::startsWith(value, kEncodedMarker))
+        return true;
+    // Every other mark holds a slash or an equals sign; most texts (codes,
+    // names, identifiers) have neither, and every record of the list is
+    // written on each save.
+    if (value.find_first_of("/=") == std::string_view::npos)
+        return false;
+    if (cfgText::contains(value, "/>"))
         return true;
     for (std::string_view tag : kTags) {
         if (cfgText::contains(value, tag))
@@ -183,26 +189,31 @@ std::string sLocation::getAsXMLString()
     auto number = [](std::int64_t value) { return cfgText::fromInt(value); };
     std::string line;
     line.reserve(512);
-    line += "<l l954uniqcode=\"" + text(f.m_pCode);
-    line += "\" l954uniqguid=\"" + text(f.m_pGUID);
-    line += "\" l954uniqname=\"" + text(f.m_pName);
-    line += "\" l954uniqbadge=\"" + number(f.m_blBadge);
-    line += "\" l954uniqradar=\"" + text(f.m_pstrRadarRegion);
-    line += "\" l954uniqalert=\"" + number(f.m_blPushAlert);
-    line += "\"  l954uniqwidget=\"" + number(f.m_blWidget);
-    line += "\" l954uniqedited=\"" + number(f.m_blEdited);
-    line += "\" l954uniqlat=\"" + writeCoordinate(f.m_dCustomLat);
-    line += "\" l954uniqlon=\"" + writeCoordinate(f.m_dCustomLon);
-    line += "\" l954uniqloctype=\"" + number(f.m_eltLocationType);
-    line += "\" l954uniqdate=\"" + cfgText::fromReal(f.m_dDate);
-    line += "\" l954uniqsaved=\"" + cfgText::fromReal(f.m_dSaveDate);
-    line += "\" l954uniqwatch=\"" + number(f.m_blWatch);
-    line += "\" l954uniqtidec=\"" + text(f.m_pstrTideCode);
-    line += "\" l954uniqtiden=\"" + text(f.m_pstrTideName);
-    line += "\" l954uniqalrtpos=\"" + number(f.m_lPushAlertPosition);
-    line += "\"  l954uniqbuoyc=\"" + text(f.m_pstrBuoyCode);
-    line += "\" l954uniqbuoyn=\"" + text(f.m_pstrBuoyName);
-    line += "\"  l954uniqpressa=\"" + number(f.m_blPressureAlert);
+    // Each piece goes straight onto the line: every record is written on each save.
+    auto put = [&line](std::string_view before, const std::string& value) {
+        line += before;
+        line += value;
+    };
+    put("<l l954uniqcode=\"", text(f.m_pCode));
+    put("\" l954uniqguid=\"", text(f.m_pGUID));
+    put("\" l954uniqname=\"", text(f.m_pName));
+    put("\" l954uniqbadge=\"", number(f.m_blBadge));
+    put("\" l954uniqradar=\"", text(f.m_pstrRadarRegion));
+    put("\" l954uniqalert=\"", number(f.m_blPushAlert));
+    put("\"  l954uniqwidget=\"", number(f.m_blWidget));
+    put("\" l954uniqedited=\"", number(f.m_blEdited));
+    put("\" l954uniqlat=\"", writeCoordinate(f.m_dCustomLat));
+    put("\" l954uniqlon=\"", writeCoordinate(f.m_dCustomLon));
+    put("\" l954uniqloctype=\"", number(f.m_eltLocationType));
+    put("\" l954uniqdate=\"", cfgText::fromReal(f.m_dDate));
+    put("\" l954uniqsaved=\"", cfgText::fromReal(f.m_dSaveDate));
+    put("\" l954uniqwatch=\"", number(f.m_blWatch));
+    put("\" l954uniqtidec=\"", text(f.m_pstrTideCode));
+    put("\" l954uniqtiden=\"", text(f.m_pstrTideName));
+    put("\" l954uniqalrtpos=\"", number(f.m_lPushAlertPosition));
+    put("\"  l954uniqbuoyc=\"", text(f.m_pstrBuoyCode));
+    put("\" l954uniqbuoyn=\"", text(f.m_pstrBuoyName));
+    put("\"  l954uniqpressa=\"", number(f.m_blPressureAlert));
     line += "\" />";
     return line;
 }

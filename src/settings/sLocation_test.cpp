@@ -140,6 +140,41 @@ TEST(sLocationRecord, CraftedTextsCannotInjectOrAlterRecords)
     }
 }
 
+// Which texts go hex-encoded: only those holding a mark of the format (the
+// end of a record, an attribute's prefix or tag, the encoded form's marker).
+// A slash or an equals sign alone is written as it is.
+TEST(sLocationRecord, OnlyTextsHoldingAMarkOfTheFormatAreEncoded)
+{
+    const struct {
+        std::string text;
+        bool encoded;
+    } cases[] = {
+        { "Paris", false },
+        { "", false },
+        { "a/b", false },
+        { "1+1=2", false },
+        { "x/ >", false },
+        { "zxhex", false },
+        { "a/>b", true },
+        { "x l954uniq y", true },
+        { "zxhex:41", true },
+        { "name=", true },
+        { "the date=now", true },
+        { "lat=1/lon=2", true },
+    };
+    for (const auto& c : cases) {
+        auto location = makeLocation("10001", "Paris");
+        location->setM_pstrTideName(c.text);
+        std::string written = c.encoded ? sLocation::encodeRecordText(c.text) : c.text;
+        EXPECT_EQ(c.encoded, written != c.text) << c.text;
+        EXPECT_NE(location->getAsXMLString().find("l954uniqtiden=\"" + written + "\""), std::string::npos) << c.text;
+        sLocations back;
+        back.setAsXMLString("<sl>" + location->getAsXMLString() + "</sl>");
+        ASSERT_EQ(back.count(), 1) << c.text;
+        EXPECT_EQ(back.getLocation(0)->m_pstrTideName().value_or(""), c.text);
+    }
+}
+
 // Direction controls in a name (a right-to-left override makes
 // "evil \u202Egpj.exe" read as "evil exe.jpg") never reach the screen:
 // whichever way a name comes in, it is kept without them.

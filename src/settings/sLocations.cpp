@@ -49,7 +49,9 @@ void sLocations::setAsXMLString(const Text& text)
 
 std::string sLocations::getAsXMLString() const
 {
-    std::string text = "<sl>";
+    std::string text;
+    text.reserve(16 + m_arrLocations.size() * 512);
+    text = "<sl>";
     for (const Location& location : m_arrLocations)
         text += location->getAsXMLString();
     text += "</sl>";
