@@ -195,6 +195,132 @@ TEST(OfflineBaseMapTest, KeptTilesShowWhatDrawingThemShows)
     EXPECT_EQ(kept.count(), 0u);
 }
 
+namespace {
+
+    // Pixels of two pictures of the same size apart by more than the map tests
+    // allow (a unit or few of antialiasing along the coast, where cairo rounds
+    // an outline clipped otherwise, is allowed).
+    size_t unlikePixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+    {
+        if (a.size() != b.size())
+            return a.size() + b.size();
+        size_t count = 0;
+        for (size_t i = 0; i + 4 <= a.size(); i += 4) {
+            uint32_t p, q;
+            std::memcpy(&p, &a[i], 4);
+            std::memcpy(&q, &b[i], 4);
+            count += !maptest::near(Color::fromHexARGB(p), Color::fromHexARGB(q));
+        }
+        return count;
+    }
+
+} // namespace
+
+// While a map zooms, its offline map is drawn at once for all the tiles in
+// view rather than tile by tile: it shows what drawing each tile clipped to
+// its whole device pixels shows, between zoom levels, on either side of the
+// date line, and leaves what lies beyond the tiles (north and south of a
+// world smaller than the view) as it was. The tiles it drew are taken as
+// seen: the next time they land so, their pictures are kept, and show the
+// same again.
+TEST(OfflineBaseMapTest, TilesDrawnAtOnceShowWhatDrawingEachShows)
+{
+    struct Case {
+        const char* what;
+        LocationCoordinate2D at;
+        double zoomLevel; // between whole ones while zooming
+        double deviceScale;
+        double offGrid; // device pixels
+    };
+    const Case cases[] = {
+        { "a coast", { 30, -81 }, 6, 1, 0.37 },
+        { "a coast between zoom levels at two pixels a point", { 30, -81 }, 6.41, 2, 0.5 },
+        { "the world, smaller than the picture", { 0, 0 }, -0.3, 1, 0.2 },
+        { "the date line", { 60, 179 }, 4.77, 1.5, 0.25 },
+        { "close in", { 25, -80 }, 11.2, 2, 0.71 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        double zoomScale = MapTiles::kTileSize * std::pow(2, c.zoomLevel) / kMapWorldSize;
+        int pixels = int(std::lround(MapTiles::kTileSize * 2.6 * c.deviceScale));
+        double perPixel = 1 / (zoomScale * c.deviceScale); // map points
+        MapPoint centre = mapPointForCoordinate(c.at);
+        // The map point at the picture's device pixel (offGrid, offGrid).
+        MapPoint origin { centre.x - pixels / 2 * perPixel, centre.y - pixels / 2 * perPixel };
+        MapRect visible = mapRectMake(
+            origin.x - c.offGrid * perPixel, origin.y - c.offGrid * perPixel, pixels * perPixel, pixels * perPixel);
+        auto tiles = MapTiles::tilesForMapRect(visible, zoomScale);
+        ASSERT_GT(tiles.size(), 1u);
+        OfflineBaseMapTiles kept;
+        kept.setPixelBudget(int64_t(pixels) * pixels * 4);
+        enum class Way { EachTile, AtOnce, Kept };
+        auto frame = [&](Way way) {
+            CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels, pixels));
+            {
+                GraphicsContext context(surface.get(), c.deviceScale);
+                cairo_t* cr = context.cairo();
+                // What was there before: it shows wherever no tile lies.
+                cairo_set_source_rgb(cr, 1, 0, 1);
+                cairo_paint(cr);
+                cairo_identity_matrix(cr);
+                cairo_translate(cr, c.offGrid, c.offGrid);
+                cairo_scale(cr, zoomScale * c.deviceScale, zoomScale * c.deviceScale);
+                cairo_translate(cr, -origin.x, -origin.y);
+                if (way == Way::AtOnce) {
+                    kept.drawAtOnce(tiles, zoomScale, context);
+                } else {
+                    for (const auto& t : tiles) {
+                        double offset = std::floor(t.minX() / kMapWorldSize) * kMapWorldSize;
+                        MapRect shifted = t.offsetBy(-offset, 0);
+                        context.save();
+                        context.translate(offset, 0);
+                        double x0 = shifted.minX(), y0 = shifted.minY(), x1 = shifted.maxX(), y1 = shifted.maxY();
+                        cairo_user_to_device(cr, &x0, &y0);
+                        cairo_user_to_device(cr, &x1, &y1);
+                        cairo_save(cr);
+                        cairo_identity_matrix(cr);
+                        cairo_rectangle(cr, std::round(x0), std::round(y0), std::round(x1) - std::round(x0),
+                            std::round(y1) - std::round(y0));
+                        cairo_restore(cr);
+                        cairo_clip(cr);
+                        if (way == Way::Kept)
+                            kept.drawTile(shifted, zoomScale, context);
+                        else
+                            OfflineBaseMap::drawMapRect(shifted, zoomScale, context);
+                        context.restore();
+                    }
+                }
+            }
+            cairo_surface_flush(surface.get());
+            auto* data = cairo_image_surface_get_data(surface.get());
+            return std::vector<uint8_t>(data, data + size_t(cairo_image_surface_get_stride(surface.get())) * pixels);
+        };
+        auto eachTile = frame(Way::EachTile);
+        EXPECT_EQ(unlikePixels(frame(Way::AtOnce), eachTile), 0u);
+        EXPECT_EQ(kept.count(), 0u);
+        EXPECT_EQ(unlikePixels(frame(Way::Kept), eachTile), 0u);
+        EXPECT_EQ(kept.count(), tiles.size()) << "each tile seen when drawn at once is kept the next time";
+    }
+}
+
+// A frame's tiles are drawn one by one to be kept only while the scale holds
+// still from one frame to the next.
+TEST(OfflineBaseMapTest, TilesAreKeptOnlyWhileTheScaleHoldsStill)
+{
+    OfflineBaseMapTiles kept;
+    CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 64));
+    GraphicsContext context(surface.get(), 2);
+    context.scale(0.01, 0.01);
+    EXPECT_FALSE(kept.keepsTilesAt(context)) << "the first frame";
+    context.translate(-300, 170);
+    EXPECT_TRUE(kept.keepsTilesAt(context)) << "a pan";
+    context.scale(1.1, 1.1);
+    EXPECT_FALSE(kept.keepsTilesAt(context)) << "a zoom";
+    EXPECT_TRUE(kept.keepsTilesAt(context)) << "still after the zoom";
+    kept.clear();
+    EXPECT_FALSE(kept.keepsTilesAt(context)) << "after the pictures were let go";
+}
+
 TEST(OfflineBaseMapTest, GraticuleSpacingFollowsTheZoom)
 {
     double world512 = 512 / kMapWorldSize;

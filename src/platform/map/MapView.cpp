@@ -823,7 +823,8 @@ void MapView::drawBaseMap(GraphicsContext& context, const MapRect& tile)
 {
     // The offline map shows wherever a server tile has not arrived (yet).
     if (m_mapType == MapType::Standard) {
-        m_offlineTiles.drawTile(tile, m_zoomScale, context);
+        if (!m_offlineDrawnAtOnce)
+            m_offlineTiles.drawTile(tile, m_zoomScale, context);
         if (auto* tiles = tilesFor(MapType::Standard))
             tiles->drawMapRect(tile, m_zoomScale, context);
         return;
@@ -947,6 +948,15 @@ void MapView::drawRect(const Rect&)
     context->translate(bounds().minX(), bounds().minY());
     context->scale(m_zoomScale, m_zoomScale);
     context->translate(-visible.minX(), -visible.minY());
+    // While the map zooms each frame lands every tile at a new scale, where
+    // none is kept: the offline map is then drawn once for them all instead
+    // of once a tile (its land and coast, the whole world's, each time).
+    bool replaced = std::any_of(m_overlays.begin(), m_overlays.end(),
+        [&](const OverlayEntry& entry) { return entry.renderer && entry.overlay->canReplaceMapContent(); });
+    m_offlineDrawnAtOnce
+        = m_mapType == MapType::Standard && !replaced && !m_offlineTiles.keepsTilesAt(*context) && !tiles.empty();
+    if (m_offlineDrawnAtOnce)
+        m_offlineTiles.drawAtOnce(tiles, m_zoomScale, *context);
     for (const auto& tile : tiles) {
         double offset = std::floor(tile.minX() / kMapWorldSize) * kMapWorldSize;
         context->save();
@@ -954,6 +964,7 @@ void MapView::drawRect(const Rect&)
         drawTile(*context, tile.offsetBy(-offset, 0));
         context->restore();
     }
+    m_offlineDrawnAtOnce = false;
     drawWorkerTiles(*context, tiles);
     context->restore();
 }

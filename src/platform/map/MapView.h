@@ -203,6 +203,7 @@ private:
     std::unique_ptr<LocationManager> m_locationManager;
     std::map<MapType, std::unique_ptr<TileBaseMap>> m_tiles;
     OfflineBaseMapTiles m_offlineTiles;
+    bool m_offlineDrawnAtOnce { false }; // for the frame being drawn
     std::shared_ptr<CalloutView> m_callout;
     AnnotationView* m_calloutOwner { nullptr };
     bool m_spreadsCrowded { false };

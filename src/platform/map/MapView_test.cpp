@@ -428,6 +428,43 @@ TEST_F(MapViewTest, OfflineBaseMapAndPolygonShowOnScreen)
     EXPECT_TRUE(near(colorAt(map->convertCoordinateToPoint({ 35, -17 }, nullptr)), OfflineBaseMap::kSeaColor));
 }
 
+// A frame drawn while the wheel zooms (which lands the map at a new scale on
+// each frame) shows what the map shows drawn again standing still there, and
+// again from the pictures it keeps of its tiles: land, sea and coast, an
+// overlay above them, and the copy of the world beyond the date line.
+TEST_F(MapViewTest, AFrameWhileTheWheelZoomsShowsWhatTheStillMapShows)
+{
+    map->setRegion({ { 50, 175 }, { 70, 70 } });
+    auto polygon = std::make_shared<MapPolygon>(
+        std::vector<LocationCoordinate2D> { { 55, 170 }, { 55, 178 }, { 45, 178 }, { 45, 170 } });
+    auto renderer = std::make_shared<PolygonRenderer>(polygon);
+    renderer->setFillColor(Color::red());
+    delegate.renderers[polygon.get()] = renderer;
+    map->addOverlay(polygon);
+    host.renderFrame();
+    auto unlike = [](const ImagePtr& a, const ImagePtr& b) {
+        int count = 0;
+        for (int y = 0; y < a->pixelHeight(); ++y)
+            for (int x = 0; x < a->pixelWidth(); ++x)
+                count += !near(a->pixel(x, y), b->pixel(x, y));
+        return count;
+    };
+    Point at = map->bounds().center() + Point(37, -51);
+    for (double notches : { 1.0, 1.0, -3.0 }) {
+        SCOPED_TRACE(notches);
+        map->scrollWheel(at, notches);
+        auto zooming = host.renderFrame();
+        map->setNeedsDisplay();
+        auto still = host.renderFrame();
+        map->setNeedsDisplay();
+        auto kept = host.renderFrame();
+        EXPECT_EQ(unlike(zooming, still), 0);
+        EXPECT_EQ(unlike(kept, still), 0);
+    }
+    EXPECT_GT(countPixels(map->frame(), [](const Color& c) { return near(c, Color::red()); }), 100);
+    EXPECT_GT(countPixels(map->frame(), [](const Color& c) { return near(c, OfflineBaseMap::kLandColor); }), 100);
+}
+
 TEST_F(MapViewTest, PanAndPinchMoveTheMap)
 {
     map->setRegion({ { 0, 0 }, { 20, 20 } });

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 
 namespace zx {
 
@@ -133,22 +134,92 @@ double OfflineBaseMap::graticuleSpacing(double zoomScale)
     return chosen;
 }
 
+namespace {
+
+    // The sea and the land with its coast within mapRect.
+    void drawSeaAndLand(const MapRect& mapRect, double zoomScale, GraphicsContext& context)
+    {
+        Rect area { mapRect.minX(), mapRect.minY(), mapRect.width(), mapRect.height() };
+        context.save();
+        // A little beyond the area, so the edge pixels the caller's clip keeps are fully covered.
+        context.fillRect(area.insetBy(-2 / zoomScale, -2 / zoomScale), OfflineBaseMap::kSeaColor);
+        context.setFillColor(OfflineBaseMap::kLandColor);
+        context.fillPath(OfflineBaseMap::landPath());
+        context.setStrokeColor(OfflineBaseMap::kCoastColor);
+        context.setLineWidth(1.0 / zoomScale);
+        context.strokePath(OfflineBaseMap::landPath());
+        context.restore();
+    }
+
+    // Clips the context to a rectangle of map points' device pixels, rounded to whole ones.
+    void clipToWholePixels(GraphicsContext& context, double minX, double minY, double maxX, double maxY)
+    {
+        cairo_t* cr = context.cairo();
+        double x0 = minX, y0 = minY, x1 = maxX, y1 = maxY;
+        cairo_user_to_device(cr, &x0, &y0);
+        cairo_user_to_device(cr, &x1, &y1);
+        cairo_matrix_t matrix;
+        cairo_get_matrix(cr, &matrix);
+        cairo_identity_matrix(cr);
+        double left = std::round(std::min(x0, x1)), right = std::round(std::max(x0, x1));
+        double top = std::round(std::min(y0, y1)), bottom = std::round(std::max(y0, y1));
+        cairo_rectangle(cr, left, top, right - left, bottom - top);
+        cairo_clip(cr);
+        cairo_set_matrix(cr, &matrix);
+    }
+
+} // namespace
+
 void OfflineBaseMap::drawMapRect(const MapRect& mapRect, double zoomScale, GraphicsContext& context)
 {
     if (mapRect.isEmpty() || zoomScale <= 0)
         return;
-    Rect area { mapRect.minX(), mapRect.minY(), mapRect.width(), mapRect.height() };
-    context.save();
-    // A little beyond the area, so the edge pixels the caller's clip keeps are fully covered.
-    context.fillRect(area.insetBy(-2 / zoomScale, -2 / zoomScale), kSeaColor);
-    context.setFillColor(kLandColor);
-    context.fillPath(landPath());
-    context.setStrokeColor(kCoastColor);
-    context.setLineWidth(1.0 / zoomScale);
-    context.strokePath(landPath());
-
+    drawSeaAndLand(mapRect, zoomScale, context);
     drawGraticule(mapRect, zoomScale, context, kGraticuleColor);
-    context.restore();
+}
+
+void OfflineBaseMap::drawTiles(const std::vector<MapRect>& tiles, double zoomScale, GraphicsContext& context)
+{
+    if (zoomScale <= 0)
+        return;
+    // The tiles of each copy of the world, shifted onto it, make a rectangle
+    // of the grid: its edges are theirs, as they add up. Its sea and land
+    // are drawn at once; the graticule is drawn tile by tile, as each tile's
+    // lines end at its edges, where the next tile's begin.
+    struct Area {
+        double minX, minY, maxX, maxY;
+    };
+    std::map<double, Area> worlds;
+    for (const auto& tile : tiles) {
+        double offset = std::floor(tile.minX() / kMapWorldSize) * kMapWorldSize;
+        MapRect shifted = tile.offsetBy(-offset, 0);
+        Area area { shifted.minX(), shifted.minY(), shifted.maxX(), shifted.maxY() };
+        auto [found, added] = worlds.emplace(offset, area);
+        if (added)
+            continue;
+        Area& all = found->second;
+        all = { std::min(all.minX, area.minX), std::min(all.minY, area.minY), std::max(all.maxX, area.maxX),
+            std::max(all.maxY, area.maxY) };
+    }
+    for (const auto& [offset, area] : worlds) {
+        context.save();
+        context.translate(offset, 0);
+        clipToWholePixels(context, area.minX, area.minY, area.maxX, area.maxY);
+        drawSeaAndLand(
+            mapRectMake(area.minX, area.minY, area.maxX - area.minX, area.maxY - area.minY), zoomScale, context);
+        context.restore();
+    }
+    for (const auto& tile : tiles) {
+        double offset = std::floor(tile.minX() / kMapWorldSize) * kMapWorldSize;
+        MapRect shifted = tile.offsetBy(-offset, 0);
+        if (shifted.isEmpty())
+            continue;
+        context.save();
+        context.translate(offset, 0);
+        clipToWholePixels(context, shifted.minX(), shifted.minY(), shifted.maxX(), shifted.maxY());
+        drawGraticule(shifted, zoomScale, context, kGraticuleColor);
+        context.restore();
+    }
 }
 
 void OfflineBaseMap::drawGraticule(
@@ -188,25 +259,38 @@ namespace {
 
 } // namespace
 
-void OfflineBaseMapTiles::drawTile(const MapRect& tile, double zoomScale, GraphicsContext& context)
+bool OfflineBaseMapTiles::place(const MapRect& tile, GraphicsContext& context, Placement& placement) const
 {
     cairo_t* cr = context.cairo();
-    cairo_matrix_t m;
+    cairo_matrix_t& m = placement.matrix;
     cairo_get_matrix(cr, &m);
     double x0 = tile.minX(), y0 = tile.minY(), x1 = tile.maxX(), y1 = tile.maxY();
     cairo_user_to_device(cr, &x0, &y0);
     cairo_user_to_device(cr, &x1, &y1);
-    double left = std::round(x0), top = std::round(y0);
-    int width = int(std::round(x1) - left), height = int(std::round(y1) - top);
+    placement.left = std::round(x0);
+    placement.top = std::round(y0);
+    placement.width = int(std::round(x1) - placement.left);
+    placement.height = int(std::round(y1) - placement.top);
     bool upright = m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0;
-    if (m_budget <= 0 || !upright || width <= 0 || height <= 0 || width > kLargestPicture || height > kLargestPicture) {
+    if (m_budget <= 0 || !upright || placement.width <= 0 || placement.height <= 0 || placement.width > kLargestPicture
+        || placement.height > kLargestPicture)
+        return false;
+    // (The grid's tiles are found by adding up their widths: by their places
+    // on it, the same tile is known again whatever rounding gave it.)
+    placement.key
+        = Key { m.xx, m.yy, std::llround(tile.minX() / tile.width()), std::llround(tile.minY() / tile.height()),
+              std::llround((m.x0 - placement.left) * kPhaseSteps), std::llround((m.y0 - placement.top) * kPhaseSteps) };
+    return true;
+}
+
+void OfflineBaseMapTiles::drawTile(const MapRect& tile, double zoomScale, GraphicsContext& context)
+{
+    Placement placement;
+    if (!place(tile, context, placement)) {
         OfflineBaseMap::drawMapRect(tile, zoomScale, context);
         return;
     }
-    // (The grid's tiles are found by adding up their widths: by their places
-    // on it, the same tile is known again whatever rounding gave it.)
-    Key key { m.xx, m.yy, std::llround(tile.minX() / tile.width()), std::llround(tile.minY() / tile.height()),
-        std::llround((m.x0 - left) * kPhaseSteps), std::llround((m.y0 - top) * kPhaseSteps) };
+    const Key& key = placement.key;
     // A tile is drawn as it is the first time it lands so (a zoom lands it
     // anew on every frame), and kept from the next time on.
     auto found = m_pictures.find(key);
@@ -218,12 +302,13 @@ void OfflineBaseMapTiles::drawTile(const MapRect& tile, double zoomScale, Graphi
     }
     Picture& kept = found->second;
     kept.used = ++m_draws;
+    int width = placement.width, height = placement.height;
     if (!kept.surface) {
         // Opaque all over: the sea is drawn under everything.
         CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
         {
             GraphicsContext picture(surface.get(), context.baseScale());
-            cairo_matrix_t placed = m;
+            cairo_matrix_t placed = placement.matrix;
             placed.x0 = double(key.phaseX) / kPhaseSteps;
             placed.y0 = double(key.phaseY) / kPhaseSteps;
             cairo_set_matrix(picture.cairo(), &placed);
@@ -234,12 +319,38 @@ void OfflineBaseMapTiles::drawTile(const MapRect& tile, double zoomScale, Graphi
         kept.pixels = int64_t(width) * height;
         m_pixels += kept.pixels;
     }
+    cairo_t* cr = context.cairo();
     cairo_save(cr);
     cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, kept.surface.get(), left, top);
+    cairo_set_source_surface(cr, kept.surface.get(), placement.left, placement.top);
     cairo_paint(cr);
     cairo_restore(cr);
     keepWithinBudget();
+}
+
+bool OfflineBaseMapTiles::keepsTilesAt(GraphicsContext& context)
+{
+    cairo_matrix_t m;
+    cairo_get_matrix(context.cairo(), &m);
+    bool still = m.xx == m_frameScaleX && m.yy == m_frameScaleY;
+    m_frameScaleX = m.xx;
+    m_frameScaleY = m.yy;
+    return still;
+}
+
+void OfflineBaseMapTiles::drawAtOnce(const std::vector<MapRect>& tiles, double zoomScale, GraphicsContext& context)
+{
+    OfflineBaseMap::drawTiles(tiles, zoomScale, context);
+    for (const auto& tile : tiles) {
+        double offset = std::floor(tile.minX() / kMapWorldSize) * kMapWorldSize;
+        context.save();
+        context.translate(offset, 0);
+        Placement placement;
+        if (place(tile.offsetBy(-offset, 0), context, placement))
+            m_pictures.try_emplace(placement.key, Picture { nullptr, 0, ++m_draws });
+        context.restore();
+    }
+    forgetUnkept();
 }
 
 // Tiles seen once are remembered for a few screenfuls of tiles.
@@ -289,6 +400,7 @@ void OfflineBaseMapTiles::clear()
 {
     m_pictures.clear();
     m_pixels = 0;
+    m_frameScaleX = m_frameScaleY = 0;
 }
 
 } // namespace zx

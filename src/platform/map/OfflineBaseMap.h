@@ -8,6 +8,8 @@
 
 #include <platform/gfx/CairoHandles.h>
 
+#include <cairo.h>
+
 #include <compare>
 #include <cstdint>
 #include <map>
@@ -28,6 +30,11 @@ public:
     // clips); the context's user space is map points and zoomScale is screen
     // points per map point.
     static void drawMapRect(const MapRect& mapRect, double zoomScale, GraphicsContext& context);
+    // Draws the world within tiles of the grid (MapTiles; east and west of
+    // the world too) at once: each copy of the world they show is drawn once,
+    // clipped to its tiles' device pixels rounded to whole ones, which is
+    // what clipping and drawing each tile shows.
+    static void drawTiles(const std::vector<MapRect>& tiles, double zoomScale, GraphicsContext& context);
     // Degrees between graticule lines, so that lines stay well apart on screen.
     static double graticuleSpacing(double zoomScale);
     // The graticule's lines within mapRect, one screen point wide.
@@ -51,6 +58,15 @@ public:
     // pixels, rounded to whole ones, are the context's clip; the context's
     // user space is map points.
     void drawTile(const MapRect& tile, double zoomScale, GraphicsContext& context);
+    // Whether a frame's tiles, drawn through the context as it stands, are
+    // worth drawing one by one to be kept: not when the scale changed since
+    // the frame before (a zoom lands every tile anew on each frame). Asked
+    // once a frame.
+    bool keepsTilesAt(GraphicsContext& context);
+    // Draws a frame's tiles at once (OfflineBaseMap::drawTiles) and takes
+    // them as seen, as drawTile would: the next time they land so, their
+    // pictures are kept.
+    void drawAtOnce(const std::vector<MapRect>& tiles, double zoomScale, GraphicsContext& context);
     // Device pixels of pictures kept (none until set); past it, those drawn
     // least recently go first.
     void setPixelBudget(int64_t pixels);
@@ -65,11 +81,20 @@ private:
         int64_t phaseX, phaseY; // where it falls between device pixels, in kPhaseSteps
         auto operator<=>(const Key&) const = default;
     };
+    // Where a tile lands: its whole device pixels.
+    struct Placement {
+        cairo_matrix_t matrix;
+        double left, top;
+        int width, height;
+        Key key;
+    };
     struct Picture {
         CairoSurface surface; // none for a tile seen once
         int64_t pixels { 0 };
         uint64_t used { 0 };
     };
+    // Whether the tile, drawn through the context as it stands, can be kept.
+    bool place(const MapRect& tile, GraphicsContext& context, Placement& placement) const;
     void keepWithinBudget();
     void forgetUnkept();
 
@@ -77,6 +102,7 @@ private:
     uint64_t m_draws { 0 };
     int64_t m_pixels { 0 };
     int64_t m_budget { 0 };
+    double m_frameScaleX { 0 }, m_frameScaleY { 0 }; // the last frame's device pixels per map point
 };
 
 } // namespace zx
