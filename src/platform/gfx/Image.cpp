@@ -201,6 +201,41 @@ ImagePtr Image::render(Size size, double scale, const std::function<void(Graphic
     return adopt(surface.release(), scale);
 }
 
+ImagePtr Image::renderReusing(
+    ImagePtr previous, Size size, double scale, const std::function<void(GraphicsContext&)>& draw)
+{
+    if (scale <= 0)
+        scale = 1;
+    int w = static_cast<int>(std::ceil(size.width * scale - 1e-9));
+    int h = static_cast<int>(std::ceil(size.height * scale - 1e-9));
+    cairo_surface_t* pixels = previous ? previous->surface() : nullptr;
+    // Held only by `previous`: neither another owner of the image nor a
+    // surface made over its pixels (an opaque view of them) sees them change.
+    bool reusable = pixels && previous.use_count() == 1 && cairo_surface_get_reference_count(pixels) == 1
+        && cairo_surface_status(pixels) == CAIRO_STATUS_SUCCESS
+        && cairo_surface_get_type(pixels) == CAIRO_SURFACE_TYPE_IMAGE
+        && cairo_image_surface_get_format(pixels) == CAIRO_FORMAT_ARGB32 && cairo_image_surface_get_width(pixels) == w
+        && cairo_image_surface_get_height(pixels) == h;
+    if (!reusable) {
+        previous.reset();
+        return render(size, scale, draw, false);
+    }
+    CairoSurface surface(cairo_surface_reference(pixels));
+    previous.reset();
+    {
+        CairoContext cr(cairo_create(surface.get()));
+        cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
+        cairo_paint(cr.get());
+    }
+    {
+        GraphicsContext ctx(surface.get(), scale);
+        if (draw)
+            draw(ctx);
+    }
+    cairo_surface_flush(surface.get());
+    return adopt(surface.release(), scale);
+}
+
 ImagePtr Image::filled(Size size, double scale, const Color& color)
 {
     return render(size, scale, [&](GraphicsContext& ctx) { ctx.fillRect(Rect(Point(), size), color); });

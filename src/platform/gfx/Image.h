@@ -42,6 +42,13 @@ public:
     // Draws into a fresh transparent (or opaque black) bitmap of the given size in points.
     static ImagePtr render(
         Size size, double scale, const std::function<void(GraphicsContext&)>& draw, bool opaque = false);
+    // As render (transparent), but into the pixels of `previous`, cleared
+    // first, when nothing else holds them and they have the size asked; the
+    // image answered is a new one either way. A picture drawn again on every
+    // frame (a view's while it zooms) so keeps its memory, which a fresh one
+    // would have the kernel map in and clear anew each time.
+    static ImagePtr renderReusing(
+        ImagePtr previous, Size size, double scale, const std::function<void(GraphicsContext&)>& draw);
     static ImagePtr filled(Size size, double scale, const Color& color);
 
     // Any supported encoding (PNG, GIF and what gdk-pixbuf reads, SVG), sniffed from the bytes.

@@ -263,6 +263,62 @@ TEST(Image, PicturesOfAFrameMadeAgainReuseTheirMemory)
     }
 }
 
+// A picture drawn again is drawn into the last one's pixels when nothing
+// else holds them (neither the image nor its surface), and then shows only
+// the new drawing; a picture held elsewhere, or of another size, is left as
+// it is and a fresh one drawn.
+TEST(Image, APictureDrawnAgainReusesThePixelsNothingElseHolds)
+{
+    Size size(40, 30);
+    double scale = 2;
+    auto drawing = [&](Rect rect, Color color) {
+        return [rect, color](GraphicsContext& context) { context.fillRect(rect, color); };
+    };
+    auto red = drawing(Rect(0, 0, 20, 30), Color::red());
+    auto blue = drawing(Rect(20, 0, 20, 30), Color::blue());
+    auto green = drawing(Rect(5.5, 7.25, 10, 10), Color::green());
+    auto samePixels = [](const ImagePtr& a, const ImagePtr& b) {
+        if (a->pixelWidth() != b->pixelWidth() || a->pixelHeight() != b->pixelHeight())
+            return false;
+        for (int y = 0; y < a->pixelHeight(); ++y)
+            for (int x = 0; x < a->pixelWidth(); ++x)
+                if (a->pixel(x, y) != b->pixel(x, y))
+                    return false;
+        return true;
+    };
+
+    ImagePtr first = Image::renderReusing(nullptr, size, scale, red);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(samePixels(first, Image::render(size, scale, red)));
+    cairo_surface_t* pixels = first->surface();
+
+    // Held elsewhere: the held picture stays as it was.
+    ImagePtr held = first;
+    ImagePtr second = Image::renderReusing(std::move(first), size, scale, blue);
+    EXPECT_NE(second->surface(), pixels);
+    EXPECT_TRUE(samePixels(held, Image::render(size, scale, red)));
+    EXPECT_TRUE(samePixels(second, Image::render(size, scale, blue)));
+    // Its surface held elsewhere: likewise.
+    cairo_surface_t* surfaceHeld = cairo_surface_reference(held->surface());
+    ImagePtr third = Image::renderReusing(std::move(held), size, scale, blue);
+    EXPECT_NE(third->surface(), surfaceHeld);
+    const unsigned char* corner = cairo_image_surface_get_data(surfaceHeld); // B, G, R, A
+    EXPECT_TRUE(corner[0] == 0 && corner[2] == 255 && corner[3] == 255) << "still red";
+    cairo_surface_destroy(surfaceHeld);
+
+    // Held by nothing else: drawn into, cleared first.
+    pixels = second->surface();
+    ImagePtr fourth = Image::renderReusing(std::move(second), size, scale, green);
+    EXPECT_EQ(fourth->surface(), pixels);
+    EXPECT_DOUBLE_EQ(fourth->scale(), scale);
+    EXPECT_TRUE(samePixels(fourth, Image::render(size, scale, green)));
+
+    // Another size: a fresh picture of that size.
+    ImagePtr wider = Image::renderReusing(std::move(fourth), Size(41, 30), scale, green);
+    EXPECT_EQ(wider->pixelWidth(), 82);
+    EXPECT_TRUE(samePixels(wider, Image::render(Size(41, 30), scale, green)));
+}
+
 // A picture written to a file reads back with the same pixels as through
 // cairo's own PNG writer: every alpha and colour of a translucent picture,
 // and an opaque one written without its alpha.

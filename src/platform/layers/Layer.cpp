@@ -868,13 +868,12 @@ ImagePtr Layer::drawnContents(double scale)
         return m_drawn;
     }
     Rect bounds = m_bounds;
-    m_drawn = Image::render(
-        size, scale,
-        [this, bounds](GraphicsContext& context) {
-            context.translate(-bounds.x(), -bounds.y());
-            drawInContext(context);
-        },
-        false);
+    // Into the last picture's pixels when nothing else holds it (a view
+    // redrawn on every frame of a zoom).
+    m_drawn = Image::renderReusing(std::move(m_drawn), size, scale, [this, bounds](GraphicsContext& context) {
+        context.translate(-bounds.x(), -bounds.y());
+        drawInContext(context);
+    });
     return m_drawn;
 }
 
