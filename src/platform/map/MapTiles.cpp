@@ -1,5 +1,9 @@
 #include "platform/map/MapTiles.h"
 
+#include <platform/gfx/GraphicsContext.h>
+
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -30,6 +34,22 @@ std::vector<MapRect> MapTiles::tilesForMapRect(const MapRect& rect, double zoomS
             tiles.push_back(mapRectMake(x, y, tile, tile));
     }
     return tiles;
+}
+
+void MapTiles::clipToWholePixels(GraphicsContext& context, const MapRect& rect)
+{
+    cairo_t* cr = context.cairo();
+    double x0 = rect.minX(), y0 = rect.minY(), x1 = rect.maxX(), y1 = rect.maxY();
+    cairo_user_to_device(cr, &x0, &y0);
+    cairo_user_to_device(cr, &x1, &y1);
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    cairo_identity_matrix(cr);
+    double left = std::round(std::min(x0, x1)), right = std::round(std::max(x0, x1));
+    double top = std::round(std::min(y0, y1)), bottom = std::round(std::max(y0, y1));
+    cairo_rectangle(cr, left, top, right - left, bottom - top);
+    cairo_clip(cr);
+    cairo_set_matrix(cr, &matrix);
 }
 
 } // namespace zx

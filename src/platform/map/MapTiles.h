@@ -6,6 +6,8 @@
 
 namespace zx {
 
+class GraphicsContext;
+
 // The square tiles a map view draws: kTileSize screen points each, on a
 // grid that starts at the world's origin, so that the same tile is asked for
 // again at the same zoom scale.
@@ -20,6 +22,9 @@ public:
     static std::vector<MapRect> tilesForMapRect(const MapRect& rect, double zoomScale);
     // The standard zoom level of a zoom scale (0: the world in one tile).
     static int zoomLevelForZoomScale(double zoomScale);
+    // Clips the context to the device pixels of a map rect (in its user
+    // space), rounded to whole ones, as a tile is drawn.
+    static void clipToWholePixels(GraphicsContext& context, const MapRect& rect);
 };
 
 } // namespace zx

@@ -40,24 +40,6 @@ namespace {
         { MapType::Hybrid, "ZEPHYRIX_HYBRID_TILE_URL" },
     };
 
-    // Clips to a map rect with its edges moved to whole device pixels, so that
-    // neighbouring tiles meet without an antialiased seam.
-    void clipToTile(GraphicsContext& context, const MapRect& tile)
-    {
-        cairo_t* cr = context.cairo();
-        double x0 = tile.minX(), y0 = tile.minY(), x1 = tile.maxX(), y1 = tile.maxY();
-        cairo_user_to_device(cr, &x0, &y0);
-        cairo_user_to_device(cr, &x1, &y1);
-        cairo_matrix_t matrix;
-        cairo_get_matrix(cr, &matrix);
-        cairo_identity_matrix(cr);
-        double left = std::round(std::min(x0, x1)), right = std::round(std::max(x0, x1));
-        double top = std::round(std::min(y0, y1)), bottom = std::round(std::max(y0, y1));
-        cairo_rectangle(cr, left, top, right - left, bottom - top);
-        cairo_clip(cr);
-        cairo_set_matrix(cr, &matrix);
-    }
-
 } // namespace
 
 MapView::MapView(const Rect& frame)
@@ -857,7 +839,7 @@ void MapView::drawTile(GraphicsContext& context, const MapRect& tile)
     bool replaced = std::any_of(m_overlays.begin(), m_overlays.end(),
         [&](const OverlayEntry& entry) { return entry.renderer && entry.overlay->canReplaceMapContent(); });
     context.save();
-    clipToTile(context, tile);
+    MapTiles::clipToWholePixels(context, tile);
     if (!replaced)
         drawBaseMap(context, tile);
     drawOverlays(context, tile, OverlayLevel::AboveRoads);

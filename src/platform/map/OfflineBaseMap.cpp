@@ -1,5 +1,7 @@
 #include "platform/map/OfflineBaseMap.h"
 
+#include "platform/map/MapTiles.h"
+
 #include <platform/gfx/Path.h>
 
 #include <algorithm>
@@ -151,23 +153,6 @@ namespace {
         context.restore();
     }
 
-    // Clips the context to a rectangle of map points' device pixels, rounded to whole ones.
-    void clipToWholePixels(GraphicsContext& context, double minX, double minY, double maxX, double maxY)
-    {
-        cairo_t* cr = context.cairo();
-        double x0 = minX, y0 = minY, x1 = maxX, y1 = maxY;
-        cairo_user_to_device(cr, &x0, &y0);
-        cairo_user_to_device(cr, &x1, &y1);
-        cairo_matrix_t matrix;
-        cairo_get_matrix(cr, &matrix);
-        cairo_identity_matrix(cr);
-        double left = std::round(std::min(x0, x1)), right = std::round(std::max(x0, x1));
-        double top = std::round(std::min(y0, y1)), bottom = std::round(std::max(y0, y1));
-        cairo_rectangle(cr, left, top, right - left, bottom - top);
-        cairo_clip(cr);
-        cairo_set_matrix(cr, &matrix);
-    }
-
 } // namespace
 
 void OfflineBaseMap::drawMapRect(const MapRect& mapRect, double zoomScale, GraphicsContext& context)
@@ -204,9 +189,9 @@ void OfflineBaseMap::drawTiles(const std::vector<MapRect>& tiles, double zoomSca
     for (const auto& [offset, area] : worlds) {
         context.save();
         context.translate(offset, 0);
-        clipToWholePixels(context, area.minX, area.minY, area.maxX, area.maxY);
-        drawSeaAndLand(
-            mapRectMake(area.minX, area.minY, area.maxX - area.minX, area.maxY - area.minY), zoomScale, context);
+        MapRect world = mapRectMake(area.minX, area.minY, area.maxX - area.minX, area.maxY - area.minY);
+        MapTiles::clipToWholePixels(context, world);
+        drawSeaAndLand(world, zoomScale, context);
         context.restore();
     }
     for (const auto& tile : tiles) {
@@ -216,7 +201,7 @@ void OfflineBaseMap::drawTiles(const std::vector<MapRect>& tiles, double zoomSca
             continue;
         context.save();
         context.translate(offset, 0);
-        clipToWholePixels(context, shifted.minX(), shifted.minY(), shifted.maxX(), shifted.maxY());
+        MapTiles::clipToWholePixels(context, shifted);
         drawGraticule(shifted, zoomScale, context, kGraticuleColor);
         context.restore();
     }
