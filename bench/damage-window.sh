@@ -14,7 +14,11 @@
 #
 # ZX_DAMAGE_DEVICES ("phone-4 pad-12.9") names the profiles, ZX_DAMAGE_RUNS
 # (3) the runs of each, of which the median ratio is given; ZX_IDLE_SECONDS
-# (30) and ZX_IDLE_SETTLE (5) the times. ZX_DAMAGE_APP measures another
+# (30) and ZX_IDLE_SETTLE (10) the times. The frames replayed are the last
+# four seconds' before the measure, the page having stood ZX_IDLE_SETTLE
+# seconds since it asked for its forecast: a few seconds after that, its
+# status line animates once, and replayed over and over those frames would
+# weigh on the bare program alone. ZX_DAMAGE_APP measures another
 # build of the application (an older one, say); one that writes no frame log
 # is compared with the frames kept from an earlier run, in ZX_DAMAGE_LOGS
 # (/tmp/zx-damage-window). ZX_DAMAGE_TIME (2026-06-15T13:40:00Z) is the
@@ -28,7 +32,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-${ZEPHYRIX_BUILD:-$top/build}}" && pwd)
 seconds=${ZX_IDLE_SECONDS:-30}
-settle=${ZX_IDLE_SETTLE:-5}
+settle=${ZX_IDLE_SETTLE:-10}
 runs=${ZX_DAMAGE_RUNS:-3}
 devices=${ZX_DAMAGE_DEVICES:-phone-4 pad-12.9}
 app_program=${ZX_DAMAGE_APP:-$build/programs/zephyrixclock}
