@@ -584,7 +584,8 @@ TEST(LayoutSettings, BindingsThatCannotBeMadeAreReported)
         EXPECT_NE(result.problems[0].find(c.problem), std::string::npos) << result.problems[0];
         EXPECT_EQ(connections.settingBindings().boundCount(), 0u);
         EXPECT_TRUE(connections.settingBindings().listRows(*result.root).empty());
-        if (auto* toggle = dynamic_cast<Switch*>(result.root.get()))
+        if (auto* toggle = dynamic_cast<Switch*>(result.root.get())) {
             EXPECT_EQ(toggle->isOn(), !c.withStore);
+        }
     }
 }
