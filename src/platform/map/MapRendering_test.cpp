@@ -58,6 +58,35 @@ bool nearInEachChannel(const Color& a, const Color& b)
     return std::abs(a.r - b.r) < 0.02 && std::abs(a.g - b.g) < 0.02 && std::abs(a.b - b.b) < 0.02;
 }
 
+// Draws the offline map tile by tile as a map view does: each tile shifted
+// into the world and clipped to its device pixels rounded to whole ones,
+// painted from its kept picture when `kept` is given.
+void drawEachTile(
+    GraphicsContext& context, const std::vector<MapRect>& tiles, double zoomScale, OfflineBaseMapTiles* kept)
+{
+    cairo_t* cr = context.cairo();
+    for (const auto& t : tiles) {
+        double offset = std::floor(t.minX() / kMapWorldSize) * kMapWorldSize;
+        MapRect shifted = t.offsetBy(-offset, 0);
+        context.save();
+        context.translate(offset, 0);
+        double x0 = shifted.minX(), y0 = shifted.minY(), x1 = shifted.maxX(), y1 = shifted.maxY();
+        cairo_user_to_device(cr, &x0, &y0);
+        cairo_user_to_device(cr, &x1, &y1);
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_rectangle(
+            cr, std::round(x0), std::round(y0), std::round(x1) - std::round(x0), std::round(y1) - std::round(y0));
+        cairo_restore(cr);
+        cairo_clip(cr);
+        if (kept)
+            kept->drawTile(shifted, zoomScale, context);
+        else
+            OfflineBaseMap::drawMapRect(shifted, zoomScale, context);
+        context.restore();
+    }
+}
+
 TEST(OfflineBaseMapTest, TheWholeWorldShowsLandSeaAndGraticule)
 {
     MapPicture picture(512, 512);
@@ -124,26 +153,8 @@ TEST(OfflineBaseMapTest, KeptTilesShowWhatDrawingThemShows)
                 cairo_translate(cr, -origin.x, -origin.y);
                 MapRect visible = mapRectMake(
                     origin.x + (pan - c.offGrid) * perPixel, origin.y, pixels * perPixel, pixels * perPixel);
-                for (const auto& t : MapTiles::tilesForMapRect(visible, zoomScale)) {
-                    double offset = std::floor(t.minX() / kMapWorldSize) * kMapWorldSize;
-                    MapRect shifted = t.offsetBy(-offset, 0);
-                    context.save();
-                    context.translate(offset, 0);
-                    double x0 = shifted.minX(), y0 = shifted.minY(), x1 = shifted.maxX(), y1 = shifted.maxY();
-                    cairo_user_to_device(cr, &x0, &y0);
-                    cairo_user_to_device(cr, &x1, &y1);
-                    cairo_save(cr);
-                    cairo_identity_matrix(cr);
-                    cairo_rectangle(cr, std::round(x0), std::round(y0), std::round(x1) - std::round(x0),
-                        std::round(y1) - std::round(y0));
-                    cairo_restore(cr);
-                    cairo_clip(cr);
-                    if (fromPictures)
-                        kept.drawTile(shifted, zoomScale, context);
-                    else
-                        OfflineBaseMap::drawMapRect(shifted, zoomScale, context);
-                    context.restore();
-                }
+                drawEachTile(
+                    context, MapTiles::tilesForMapRect(visible, zoomScale), zoomScale, fromPictures ? &kept : nullptr);
             }
             cairo_surface_flush(surface.get());
             auto* data = cairo_image_surface_get_data(surface.get());
@@ -269,26 +280,7 @@ TEST(OfflineBaseMapTest, TilesDrawnAtOnceShowWhatDrawingEachShows)
                 if (way == Way::AtOnce) {
                     kept.drawAtOnce(tiles, zoomScale, context);
                 } else {
-                    for (const auto& t : tiles) {
-                        double offset = std::floor(t.minX() / kMapWorldSize) * kMapWorldSize;
-                        MapRect shifted = t.offsetBy(-offset, 0);
-                        context.save();
-                        context.translate(offset, 0);
-                        double x0 = shifted.minX(), y0 = shifted.minY(), x1 = shifted.maxX(), y1 = shifted.maxY();
-                        cairo_user_to_device(cr, &x0, &y0);
-                        cairo_user_to_device(cr, &x1, &y1);
-                        cairo_save(cr);
-                        cairo_identity_matrix(cr);
-                        cairo_rectangle(cr, std::round(x0), std::round(y0), std::round(x1) - std::round(x0),
-                            std::round(y1) - std::round(y0));
-                        cairo_restore(cr);
-                        cairo_clip(cr);
-                        if (way == Way::Kept)
-                            kept.drawTile(shifted, zoomScale, context);
-                        else
-                            OfflineBaseMap::drawMapRect(shifted, zoomScale, context);
-                        context.restore();
-                    }
+                    drawEachTile(context, tiles, zoomScale, way == Way::Kept ? &kept : nullptr);
                 }
             }
             cairo_surface_flush(surface.get());
