@@ -225,6 +225,33 @@ namespace {
         return count;
     }
 
+    // The offline map's tiles over a square of `pixels` device pixels from
+    // `origin`, each clipped to its whole device pixels as a map view clips
+    // them, the map `shift` device pixels right: through `kept` (painted from
+    // its pictures where it has them, a drawing of its own begun), or drawn
+    // as they are when it is null.
+    std::vector<uint8_t> offlineTiles(
+        OfflineBaseMapTiles* kept, MapPoint origin, double zoomScale, double deviceScale, double shift, int pixels)
+    {
+        CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels, pixels));
+        {
+            GraphicsContext context(surface.get(), deviceScale);
+            cairo_t* cr = context.cairo();
+            cairo_identity_matrix(cr);
+            cairo_translate(cr, shift, 0);
+            cairo_scale(cr, zoomScale * deviceScale, zoomScale * deviceScale);
+            cairo_translate(cr, -origin.x, -origin.y);
+            double perPixel = 1 / (zoomScale * deviceScale);
+            MapRect visible = mapRectMake(origin.x - shift * perPixel, origin.y, pixels * perPixel, pixels * perPixel);
+            if (kept)
+                kept->beginDrawing();
+            drawEachTile(context, MapTiles::tilesForMapRect(visible, zoomScale), zoomScale, kept);
+        }
+        cairo_surface_flush(surface.get());
+        auto* data = cairo_image_surface_get_data(surface.get());
+        return std::vector<uint8_t>(data, data + size_t(cairo_image_surface_get_stride(surface.get())) * pixels);
+    }
+
 } // namespace
 
 // While a map zooms, its offline map is drawn at once for all the tiles in
@@ -311,6 +338,99 @@ TEST(OfflineBaseMapTest, TilesAreKeptOnlyWhileTheScaleHoldsStill)
     EXPECT_TRUE(kept.keepsTilesAt(context)) << "still after the zoom";
     kept.clear();
     EXPECT_FALSE(kept.keepsTilesAt(context)) << "after the pictures were let go";
+}
+
+// A map holding still makes the pictures of the tiles it drew for the first
+// time, as landing them there again would: a pan by whole pixels then paints
+// from them, byte for byte, what it paints from pictures made on landing.
+// None is shown where the tile lands otherwise (at another zoom, between
+// other pixels): those are drawn as they are. Only the last drawing's tiles
+// wait (a zoom draws its tiles anew on every frame).
+TEST(OfflineBaseMapTest, PicturesMadeWhileStillAreThoseAPanWouldMake)
+{
+    struct Case {
+        const char* what;
+        LocationCoordinate2D at;
+        int zoomLevel;
+        double deviceScale;
+        double offGrid; // device pixels
+    };
+    const Case cases[] = {
+        { "a coast", { 30, -81 }, 6, 1, 0.37 },
+        { "a coast at two pixels a point", { 30, -81 }, 6, 2, 0.5 },
+        { "close in", { 25, -80 }, 11, 2, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        double zoomScale = MapTiles::kTileSize * (1 << c.zoomLevel) / kMapWorldSize;
+        double tile = MapTiles::kTileSize / zoomScale;
+        MapPoint centre = mapPointForCoordinate(c.at);
+        MapPoint origin { centre.x - tile * 1.37, std::max(0.0, centre.y - tile * 1.61) };
+        int pixels = int(std::lround(MapTiles::kTileSize * 3 * c.deviceScale));
+        int64_t budget = int64_t(pixels) * pixels * 16;
+        auto tiles = [&](OfflineBaseMapTiles* kept, double scale, double shift) {
+            return offlineTiles(kept, origin, scale, c.deviceScale, shift, pixels);
+        };
+
+        OfflineBaseMapTiles still, landed;
+        still.setPixelBudget(budget);
+        landed.setPixelBudget(budget);
+        auto drawn = tiles(nullptr, zoomScale, c.offGrid);
+        EXPECT_EQ(tiles(&still, zoomScale, c.offGrid), drawn);
+        EXPECT_EQ(still.count(), 0u);
+        EXPECT_TRUE(still.hasWaitingPictures());
+        while (still.makeWaitingPicture()) { }
+        EXPECT_FALSE(still.hasWaitingPictures());
+        tiles(&landed, zoomScale, c.offGrid);
+        tiles(&landed, zoomScale, c.offGrid);
+        EXPECT_GT(still.count(), 0u);
+        EXPECT_EQ(still.count(), landed.count());
+        for (int pan : { 16, 300 }) {
+            SCOPED_TRACE(pan);
+            auto panned = tiles(&still, zoomScale, c.offGrid - pan);
+            EXPECT_EQ(panned, tiles(&landed, zoomScale, c.offGrid - pan));
+            EXPECT_EQ(unlikePixels(panned, tiles(nullptr, zoomScale, c.offGrid - pan)), 0u);
+        }
+
+        struct Elsewhere {
+            const char* what;
+            double scale;
+            double shift;
+        } elsewhere[] = {
+            { "zoomed in", zoomScale * 2, c.offGrid },
+            { "between other pixels", zoomScale, c.offGrid + 0.25 },
+        };
+        for (const auto& e : elsewhere) {
+            SCOPED_TRACE(e.what);
+            OfflineBaseMapTiles kept;
+            kept.setPixelBudget(budget);
+            tiles(&kept, zoomScale, c.offGrid);
+            while (kept.makeWaitingPicture()) { }
+            size_t made = kept.count();
+            EXPECT_EQ(tiles(&kept, e.scale, e.shift), tiles(nullptr, e.scale, e.shift));
+            // Seen there once: nothing made until the map holds still.
+            EXPECT_EQ(kept.count(), made);
+            // Of two drawings, only the last one's tiles wait.
+            OfflineBaseMapTiles there, passed;
+            there.setPixelBudget(budget);
+            passed.setPixelBudget(budget);
+            tiles(&there, e.scale, e.shift);
+            while (there.makeWaitingPicture()) { }
+            tiles(&passed, zoomScale, c.offGrid);
+            tiles(&passed, e.scale, e.shift);
+            while (passed.makeWaitingPicture()) { }
+            EXPECT_EQ(passed.count(), there.count());
+        }
+    }
+    // Within the budget: the pictures kept stay.
+    OfflineBaseMapTiles small;
+    small.setPixelBudget(256 * 256);
+    double zoomScale = MapTiles::kTileSize * 64 / kMapWorldSize;
+    offlineTiles(&small, { kMapWorldSize / 3, kMapWorldSize / 3 }, zoomScale, 1, 0, 512);
+    while (small.makeWaitingPicture()) { }
+    EXPECT_EQ(small.count(), 1u);
+    small.clear();
+    EXPECT_FALSE(small.hasWaitingPictures());
 }
 
 TEST(OfflineBaseMapTest, GraticuleSpacingFollowsTheZoom)

@@ -19,6 +19,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <future>
 
@@ -77,6 +78,8 @@ MapView::~MapView()
 {
     if (m_animation)
         m_animation->invalidate();
+    if (m_tilePictures)
+        m_tilePictures->invalidate();
     if (m_locationManager)
         m_locationManager->setDelegate(nullptr);
     hideCallout();
@@ -925,6 +928,7 @@ void MapView::drawRect(const Rect&)
     double tilePixels = MapTiles::kTileSize * pixelsPerPoint;
     m_offlineTiles.setPixelBudget(int64_t(
         (bounds().width() * pixelsPerPoint + 2 * tilePixels) * (bounds().height() * pixelsPerPoint + 2 * tilePixels)));
+    m_offlineTiles.beginDrawing();
     context->save();
     context->clipToRect(bounds());
     context->translate(bounds().minX(), bounds().minY());
@@ -949,6 +953,34 @@ void MapView::drawRect(const Rect&)
     m_offlineDrawnAtOnce = false;
     drawWorkerTiles(*context, tiles);
     context->restore();
+    makeTilePicturesWhenStill();
+}
+
+// The offline tiles drawn for the first time are drawn straight, and their
+// pictures made the next time they land the same way: on a pan's first
+// frame that is every tile in view at once, a frame many times as long as
+// the others. Made a few at a time once the map has held still a moment
+// (each drawing puts them off again: a zoom lands its tiles anew on every
+// frame), the pan paints them from the first frame on.
+void MapView::makeTilePicturesWhenStill()
+{
+    constexpr double kStillSeconds = 0.05;
+    constexpr double kSecondsAtATime = 0.006;
+    if (m_tilePictures) {
+        m_tilePictures->invalidate();
+        m_tilePictures.reset();
+    }
+    if (!m_offlineTiles.hasWaitingPictures())
+        return;
+    m_tilePictures = Timer::scheduled(kStillSeconds, true, [this](Timer& timer) {
+        auto start = std::chrono::steady_clock::now();
+        auto busy = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+        bool more = true;
+        while (more && busy() < kSecondsAtATime)
+            more = m_offlineTiles.makeWaitingPicture();
+        if (!more)
+            timer.invalidate();
+    });
 }
 
 void MapView::didMoveToWindow()

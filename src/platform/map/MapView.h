@@ -177,6 +177,7 @@ private:
     void handlePan(PanGestureRecognizer& pan);
     void handlePinch(PinchGestureRecognizer& pinch);
     void drawTile(GraphicsContext& context, const MapRect& tile);
+    void makeTilePicturesWhenStill();
     void drawWorkerTiles(GraphicsContext& context, const std::vector<MapRect>& tiles);
     void locationManagerDidUpdateLocations(LocationManager&, const std::vector<Location>& locations) override;
     bool gestureRecognizerShouldReceiveTouch(GestureRecognizer& recognizer, const Touch& touch) override;
@@ -204,6 +205,8 @@ private:
     std::map<MapType, std::unique_ptr<TileBaseMap>> m_tiles;
     OfflineBaseMapTiles m_offlineTiles;
     bool m_offlineDrawnAtOnce { false }; // for the frame being drawn
+    // Makes the offline tiles' pictures while the map holds still.
+    std::shared_ptr<Timer> m_tilePictures;
     std::shared_ptr<CalloutView> m_callout;
     AnnotationView* m_calloutOwner { nullptr };
     bool m_spreadsCrowded { false };

@@ -268,6 +268,16 @@ bool OfflineBaseMapTiles::place(const MapRect& tile, GraphicsContext& context, P
     return true;
 }
 
+OfflineBaseMapTiles::Picture OfflineBaseMapTiles::seenAt(
+    const MapRect& tile, double zoomScale, GraphicsContext& context, const Placement& placement)
+{
+    cairo_matrix_t placed = placement.matrix;
+    placed.x0 = double(placement.key.phaseX) / kPhaseSteps;
+    placed.y0 = double(placement.key.phaseY) / kPhaseSteps;
+    return Picture { nullptr, 0, ++m_draws, tile, zoomScale, context.baseScale(), placed, placement.width,
+        placement.height };
+}
+
 void OfflineBaseMapTiles::drawTile(const MapRect& tile, double zoomScale, GraphicsContext& context)
 {
     Placement placement;
@@ -277,32 +287,24 @@ void OfflineBaseMapTiles::drawTile(const MapRect& tile, double zoomScale, Graphi
     }
     const Key& key = placement.key;
     // A tile is drawn as it is the first time it lands so (a zoom lands it
-    // anew on every frame), and kept from the next time on.
+    // anew on every frame), and kept from the next time on, or once the map
+    // holds still (makeWaitingPicture).
+    Picture seen = seenAt(tile, zoomScale, context, placement);
     auto found = m_pictures.find(key);
     if (found == m_pictures.end()) {
-        m_pictures.emplace(key, Picture { nullptr, 0, ++m_draws });
+        m_pictures.emplace(key, std::move(seen));
+        m_waiting.push_back(key);
         OfflineBaseMap::drawMapRect(tile, zoomScale, context);
         forgetUnkept();
         return;
     }
     Picture& kept = found->second;
-    kept.used = ++m_draws;
-    int width = placement.width, height = placement.height;
-    if (!kept.surface) {
-        // Opaque all over: the sea is drawn under everything.
-        CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
-        {
-            GraphicsContext picture(surface.get(), context.baseScale());
-            cairo_matrix_t placed = placement.matrix;
-            placed.x0 = double(key.phaseX) / kPhaseSteps;
-            placed.y0 = double(key.phaseY) / kPhaseSteps;
-            cairo_set_matrix(picture.cairo(), &placed);
-            OfflineBaseMap::drawMapRect(tile, zoomScale, picture);
-        }
-        cairo_surface_flush(surface.get());
-        kept.surface = std::move(surface);
-        kept.pixels = int64_t(width) * height;
-        m_pixels += kept.pixels;
+    if (kept.surface) {
+        kept.used = seen.used;
+    } else {
+        // Made as the tile lands now.
+        kept = std::move(seen);
+        make(kept);
     }
     cairo_t* cr = context.cairo();
     cairo_save(cr);
@@ -331,11 +333,52 @@ void OfflineBaseMapTiles::drawAtOnce(const std::vector<MapRect>& tiles, double z
         context.save();
         context.translate(offset, 0);
         Placement placement;
-        if (place(tile.offsetBy(-offset, 0), context, placement))
-            m_pictures.try_emplace(placement.key, Picture { nullptr, 0, ++m_draws });
+        MapRect shifted = tile.offsetBy(-offset, 0);
+        if (place(shifted, context, placement)
+            && m_pictures.try_emplace(placement.key, seenAt(shifted, zoomScale, context, placement)).second)
+            m_waiting.push_back(placement.key);
         context.restore();
     }
     forgetUnkept();
+}
+
+void OfflineBaseMapTiles::make(Picture& kept)
+{
+    // Opaque all over: the sea is drawn under everything.
+    CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, kept.width, kept.height));
+    {
+        GraphicsContext picture(surface.get(), kept.baseScale);
+        cairo_set_matrix(picture.cairo(), &kept.placed);
+        OfflineBaseMap::drawMapRect(kept.tile, kept.zoomScale, picture);
+    }
+    cairo_surface_flush(surface.get());
+    kept.surface = std::move(surface);
+    kept.pixels = int64_t(kept.width) * kept.height;
+    m_pixels += kept.pixels;
+}
+
+void OfflineBaseMapTiles::beginDrawing()
+{
+    m_waiting.clear();
+}
+
+bool OfflineBaseMapTiles::makeWaitingPicture()
+{
+    while (!m_waiting.empty()) {
+        Key key = m_waiting.back();
+        m_waiting.pop_back();
+        auto found = m_pictures.find(key);
+        if (found == m_pictures.end() || found->second.surface || m_budget <= 0)
+            continue;
+        // Not past the budget: the pictures of tiles in view stay.
+        if (m_pixels + int64_t(found->second.width) * found->second.height > m_budget) {
+            m_waiting.clear();
+            break;
+        }
+        make(found->second);
+        break;
+    }
+    return !m_waiting.empty();
 }
 
 // Tiles seen once are remembered for a few screenfuls of tiles.
@@ -384,6 +427,7 @@ std::size_t OfflineBaseMapTiles::count() const
 void OfflineBaseMapTiles::clear()
 {
     m_pictures.clear();
+    m_waiting.clear();
     m_pixels = 0;
     m_frameScaleX = m_frameScaleY = 0;
 }

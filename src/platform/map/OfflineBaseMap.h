@@ -74,6 +74,17 @@ public:
     std::size_t count() const;
     void clear();
 
+    // A drawing of the map starts: the tiles it lands for the first time
+    // wait for their pictures (those of the drawing before wait no more).
+    void beginDrawing();
+    // Makes the picture of one tile the last drawing landed for the first
+    // time, as drawing it there again would make it, so that a pan's first
+    // frame, which lands every tile in view there again, paints them instead
+    // of drawing them all at once; the map calls it while it holds still.
+    // Answers whether more wait.
+    bool makeWaitingPicture();
+    bool hasWaitingPictures() const { return !m_waiting.empty(); }
+
 private:
     struct Key {
         double scaleX, scaleY; // device pixels per map point
@@ -92,9 +103,18 @@ private:
         CairoSurface surface; // none for a tile seen once
         int64_t pixels { 0 };
         uint64_t used { 0 };
+        // How the tile was drawn when seen once, to make its picture from.
+        MapRect tile;
+        double zoomScale { 0 };
+        double baseScale { 1 };
+        cairo_matrix_t placed {}; // the device matrix, moved to the tile's phase
+        int width { 0 }, height { 0 };
     };
     // Whether the tile, drawn through the context as it stands, can be kept.
     bool place(const MapRect& tile, GraphicsContext& context, Placement& placement) const;
+    // A tile seen where it lands, without its picture yet.
+    Picture seenAt(const MapRect& tile, double zoomScale, GraphicsContext& context, const Placement& placement);
+    void make(Picture& picture);
     void keepWithinBudget();
     void forgetUnkept();
 
@@ -103,6 +123,7 @@ private:
     int64_t m_pixels { 0 };
     int64_t m_budget { 0 };
     double m_frameScaleX { 0 }, m_frameScaleY { 0 }; // the last frame's device pixels per map point
+    std::vector<Key> m_waiting; // seen once by the last drawing, no picture yet
 };
 
 } // namespace zx
