@@ -7,7 +7,9 @@
 
 #include "platform/gfx/CairoHandles.h"
 
+#include <platform/foundation/NotificationCenter.h>
 #include <platform/gfx/GraphicsContext.h>
+#include <platform/runtime/Application.h>
 #include <platform/runtime/RunLoop.h>
 #include <platform/runtime/TaskGroup.h>
 #include <platform/runtime/Timer.h>
@@ -49,6 +51,18 @@ MapView::MapView(const Rect& frame)
     setClipsToBounds(true);
     setMultipleTouchEnabled(true);
     m_zoomScale = minimumZoomScale();
+    // Short of memory, the offline tiles' pictures go; they are made again
+    // as the map is drawn and holds still.
+    if (RunLoop::isMainThread()) {
+        m_memoryWarningObserver = NotificationCenter::defaultCenter().addObserver(
+            kApplicationDidReceiveMemoryWarningNotification, nullptr, [this](const Notification&) {
+                if (m_tilePictures) {
+                    m_tilePictures->invalidate();
+                    m_tilePictures.reset();
+                }
+                m_offlineTiles.clear();
+            });
+    }
     m_tap = TapGestureRecognizer::create(
         [this](GestureRecognizer& r) { handleTap(static_cast<TapGestureRecognizer&>(r)); });
     m_pan = PanGestureRecognizer::create(
@@ -80,6 +94,8 @@ MapView::~MapView()
         m_animation->invalidate();
     if (m_tilePictures)
         m_tilePictures->invalidate();
+    if (m_memoryWarningObserver)
+        NotificationCenter::defaultCenter().removeObserver(m_memoryWarningObserver);
     if (m_locationManager)
         m_locationManager->setDelegate(nullptr);
     hideCallout();

@@ -127,6 +127,9 @@ public:
     const std::shared_ptr<UserLocation>& userLocation() const { return m_userLocation; }
     bool isUserLocationVisible() const;
 
+    // Pictures of the offline map's tiles kept (for tests and benchmarks).
+    std::size_t keptTilePictures() const { return m_offlineTiles.count(); }
+
 protected:
     void drawRect(const Rect& rect) override;
     void didMoveToWindow() override;
@@ -207,6 +210,7 @@ private:
     bool m_offlineDrawnAtOnce { false }; // for the frame being drawn
     // Makes the offline tiles' pictures while the map holds still.
     std::shared_ptr<Timer> m_tilePictures;
+    uint64_t m_memoryWarningObserver { 0 };
     std::shared_ptr<CalloutView> m_callout;
     AnnotationView* m_calloutOwner { nullptr };
     bool m_spreadsCrowded { false };

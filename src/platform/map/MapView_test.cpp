@@ -12,6 +12,7 @@
 #include <platform/hosts/SdlHost.h>
 #include <platform/location/LocationServices.h>
 #include <platform/location/ScriptedLocationSource.h>
+#include <platform/runtime/Application.h>
 #include <platform/runtime/RunLoop.h>
 #include <platform/sdl/SdlLibrary.h>
 #include <platform/ui/Button.h>
@@ -463,6 +464,30 @@ TEST_F(MapViewTest, AFrameWhileTheWheelZoomsShowsWhatTheStillMapShows)
     }
     EXPECT_GT(countPixels(map->frame(), [](const Color& c) { return near(c, Color::red()); }), 100);
     EXPECT_GT(countPixels(map->frame(), [](const Color& c) { return near(c, OfflineBaseMap::kLandColor); }), 100);
+}
+
+// The offline tiles drawn for the first time are drawn as they are; once the
+// map has held still a moment their pictures are made, and a pan paints what
+// drawing shows. Short of memory, the pictures go.
+TEST_F(MapViewTest, OfflineTilesGetTheirPicturesWhileStillAndLoseThemShortOfMemory)
+{
+    map->setRegion({ { 20, 10 }, { 60, 60 } });
+    host.renderFrame();
+    EXPECT_EQ(map->keptTilePictures(), 0u);
+    host.renderAfter(1);
+    size_t kept = map->keptTilePictures();
+    EXPECT_GT(kept, 0u);
+    // Panned by whole pixels: the tiles in view are painted from their
+    // pictures, and the pan's frame makes none.
+    map->setCenterCoordinate(map->convertPointToCoordinate(Point(170, 240), map.get()));
+    Point sea = map->convertCoordinateToPoint({ 35, -17 }, nullptr);
+    Point land = map->convertCoordinateToPoint({ 5, 21 }, nullptr);
+    EXPECT_TRUE(near(colorAt(sea), OfflineBaseMap::kSeaColor));
+    EXPECT_EQ(map->keptTilePictures(), kept);
+    EXPECT_TRUE(near(colorAt(land), OfflineBaseMap::kLandColor));
+    Application::shared().dispatchDidReceiveMemoryWarning();
+    EXPECT_EQ(map->keptTilePictures(), 0u);
+    EXPECT_TRUE(near(colorAt(land), OfflineBaseMap::kLandColor));
 }
 
 TEST_F(MapViewTest, PanAndPinchMoveTheMap)
