@@ -58,6 +58,23 @@ bool nearInEachChannel(const Color& a, const Color& b)
     return std::abs(a.r - b.r) < 0.02 && std::abs(a.g - b.g) < 0.02 && std::abs(a.b - b.b) < 0.02;
 }
 
+// Pixels of two pictures of the same size apart by more than the map tests
+// allow (a unit or few of antialiasing along the coast, where cairo rounds
+// an outline clipped otherwise, is allowed).
+size_t unlikePixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+    if (a.size() != b.size())
+        return a.size() + b.size();
+    size_t count = 0;
+    for (size_t i = 0; i + 4 <= a.size(); i += 4) {
+        uint32_t p, q;
+        std::memcpy(&p, &a[i], 4);
+        std::memcpy(&q, &b[i], 4);
+        count += !maptest::near(Color::fromHexARGB(p), Color::fromHexARGB(q));
+    }
+    return count;
+}
+
 // Draws the offline map tile by tile as a map view does: each tile shifted
 // into the world and clipped to its device pixels rounded to whole ones,
 // painted from its kept picture when `kept` is given.
@@ -160,30 +177,15 @@ TEST(OfflineBaseMapTest, KeptTilesShowWhatDrawingThemShows)
             auto* data = cairo_image_surface_get_data(surface.get());
             return std::vector<uint8_t>(data, data + size_t(cairo_image_surface_get_stride(surface.get())) * pixels);
         };
-        // Pixels apart by more than the map tests allow (a unit or few of
-        // antialiasing along the coast, where cairo rounds a clipped outline
-        // otherwise, is allowed).
-        auto unlike = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-            if (a.size() != b.size())
-                return a.size() + b.size();
-            size_t count = 0;
-            for (size_t i = 0; i + 4 <= a.size(); i += 4) {
-                uint32_t p, q;
-                std::memcpy(&p, &a[i], 4);
-                std::memcpy(&q, &b[i], 4);
-                count += !maptest::near(Color::fromHexARGB(p), Color::fromHexARGB(q));
-            }
-            return count;
-        };
         auto drawn = frame(0, false);
         // Seen once, then kept, then painted after a pan.
-        EXPECT_EQ(unlike(frame(0, true), drawn), 0u);
-        EXPECT_EQ(unlike(frame(0, true), drawn), 0u);
+        EXPECT_EQ(unlikePixels(frame(0, true), drawn), 0u);
+        EXPECT_EQ(unlikePixels(frame(0, true), drawn), 0u);
         EXPECT_GT(kept.count(), 0u);
         for (int pan : { 7, 300 }) {
             SCOPED_TRACE(pan);
             frame(pan, true);
-            EXPECT_EQ(unlike(frame(pan, true), frame(pan, false)), 0u);
+            EXPECT_EQ(unlikePixels(frame(pan, true), frame(pan, false)), 0u);
         }
     }
     // Past the budget, the pictures drawn least recently go.
@@ -207,23 +209,6 @@ TEST(OfflineBaseMapTest, KeptTilesShowWhatDrawingThemShows)
 }
 
 namespace {
-
-    // Pixels of two pictures of the same size apart by more than the map tests
-    // allow (a unit or few of antialiasing along the coast, where cairo rounds
-    // an outline clipped otherwise, is allowed).
-    size_t unlikePixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
-    {
-        if (a.size() != b.size())
-            return a.size() + b.size();
-        size_t count = 0;
-        for (size_t i = 0; i + 4 <= a.size(); i += 4) {
-            uint32_t p, q;
-            std::memcpy(&p, &a[i], 4);
-            std::memcpy(&q, &b[i], 4);
-            count += !maptest::near(Color::fromHexARGB(p), Color::fromHexARGB(q));
-        }
-        return count;
-    }
 
     // The offline map's tiles over a square of `pixels` device pixels from
     // `origin`, each clipped to its whole device pixels as a map view clips
