@@ -83,7 +83,7 @@ void drawEachTile(
 {
     cairo_t* cr = context.cairo();
     for (const auto& t : tiles) {
-        double offset = std::floor(t.minX() / kMapWorldSize) * kMapWorldSize;
+        double offset = MapTiles::worldOffset(t);
         MapRect shifted = t.offsetBy(-offset, 0);
         context.save();
         context.translate(offset, 0);

@@ -36,6 +36,11 @@ std::vector<MapRect> MapTiles::tilesForMapRect(const MapRect& rect, double zoomS
     return tiles;
 }
 
+double MapTiles::worldOffset(const MapRect& tile)
+{
+    return std::floor(tile.minX() / kMapWorldSize) * kMapWorldSize;
+}
+
 void MapTiles::clipToWholePixels(GraphicsContext& context, const MapRect& rect)
 {
     cairo_t* cr = context.cairo();

@@ -22,6 +22,10 @@ public:
     static std::vector<MapRect> tilesForMapRect(const MapRect& rect, double zoomScale);
     // The standard zoom level of a zoom scale (0: the world in one tile).
     static int zoomLevelForZoomScale(double zoomScale);
+    // How far east (a multiple of the world's width, negative west) the
+    // copy of the world a tile of the grid lies on is; the tile moved back
+    // by it lies on the world itself.
+    static double worldOffset(const MapRect& tile);
     // Clips the context to the device pixels of a map rect (in its user
     // space), rounded to whole ones, as a tile is drawn.
     static void clipToWholePixels(GraphicsContext& context, const MapRect& rect);

@@ -264,12 +264,18 @@ void MapView::applyCamera(MapPoint center, double zoomScale)
     setNeedsLayout();
 }
 
+// An overlay drawn in place of the base map (its renderer made).
+bool MapView::overlayReplacesMapContent() const
+{
+    return std::any_of(m_overlays.begin(), m_overlays.end(),
+        [](const OverlayEntry& entry) { return entry.renderer && entry.overlay->canReplaceMapContent(); });
+}
+
 // The base map fills every pixel of the view when it is drawn at all and the
 // world is as tall as the view at least: what lies under the map is hidden.
 void MapView::updateOpaque()
 {
-    bool replaced = std::any_of(m_overlays.begin(), m_overlays.end(),
-        [](const OverlayEntry& entry) { return entry.renderer && entry.overlay->canReplaceMapContent(); });
+    bool replaced = overlayReplacesMapContent();
     setOpaque(!replaced && kMapWorldSize * m_zoomScale >= bounds().height());
 }
 
@@ -855,8 +861,7 @@ void MapView::drawOverlays(GraphicsContext& context, const MapRect& tile, Overla
 
 void MapView::drawTile(GraphicsContext& context, const MapRect& tile)
 {
-    bool replaced = std::any_of(m_overlays.begin(), m_overlays.end(),
-        [&](const OverlayEntry& entry) { return entry.renderer && entry.overlay->canReplaceMapContent(); });
+    bool replaced = overlayReplacesMapContent();
     context.save();
     MapTiles::clipToWholePixels(context, tile);
     if (!replaced)
@@ -889,7 +894,7 @@ void MapView::drawWorkerTiles(GraphicsContext& context, const std::vector<MapRec
         };
         std::vector<Job> jobs;
         for (const auto& tile : tiles) {
-            double offset = std::floor(tile.minX() / kMapWorldSize) * kMapWorldSize;
+            double offset = MapTiles::worldOffset(tile);
             MapRect worldTile = tile.offsetBy(-offset, 0);
             if (!entry.overlay->intersectsMapRect(worldTile) || !entry.renderer->canDrawMapRect(worldTile, zoomScale))
                 continue;
@@ -953,14 +958,13 @@ void MapView::drawRect(const Rect&)
     // While the map zooms each frame lands every tile at a new scale, where
     // none is kept: the offline map is then drawn once for them all instead
     // of once a tile (its land and coast, the whole world's, each time).
-    bool replaced = std::any_of(m_overlays.begin(), m_overlays.end(),
-        [&](const OverlayEntry& entry) { return entry.renderer && entry.overlay->canReplaceMapContent(); });
+    bool replaced = overlayReplacesMapContent();
     m_offlineDrawnAtOnce
         = m_mapType == MapType::Standard && !replaced && !m_offlineTiles.keepsTilesAt(*context) && !tiles.empty();
     if (m_offlineDrawnAtOnce)
         m_offlineTiles.drawAtOnce(tiles, m_zoomScale, *context);
     for (const auto& tile : tiles) {
-        double offset = std::floor(tile.minX() / kMapWorldSize) * kMapWorldSize;
+        double offset = MapTiles::worldOffset(tile);
         context->save();
         context->translate(offset, 0);
         drawTile(*context, tile.offsetBy(-offset, 0));

@@ -180,6 +180,7 @@ private:
     void handlePan(PanGestureRecognizer& pan);
     void handlePinch(PinchGestureRecognizer& pinch);
     void drawTile(GraphicsContext& context, const MapRect& tile);
+    bool overlayReplacesMapContent() const;
     void makeTilePicturesWhenStill();
     void drawWorkerTiles(GraphicsContext& context, const std::vector<MapRect>& tiles);
     void locationManagerDidUpdateLocations(LocationManager&, const std::vector<Location>& locations) override;

@@ -176,7 +176,7 @@ void OfflineBaseMap::drawTiles(const std::vector<MapRect>& tiles, double zoomSca
     };
     std::map<double, Area> worlds;
     for (const auto& tile : tiles) {
-        double offset = std::floor(tile.minX() / kMapWorldSize) * kMapWorldSize;
+        double offset = MapTiles::worldOffset(tile);
         MapRect shifted = tile.offsetBy(-offset, 0);
         Area area { shifted.minX(), shifted.minY(), shifted.maxX(), shifted.maxY() };
         auto [found, added] = worlds.emplace(offset, area);
@@ -195,7 +195,7 @@ void OfflineBaseMap::drawTiles(const std::vector<MapRect>& tiles, double zoomSca
         context.restore();
     }
     for (const auto& tile : tiles) {
-        double offset = std::floor(tile.minX() / kMapWorldSize) * kMapWorldSize;
+        double offset = MapTiles::worldOffset(tile);
         MapRect shifted = tile.offsetBy(-offset, 0);
         if (shifted.isEmpty())
             continue;
@@ -329,7 +329,7 @@ void OfflineBaseMapTiles::drawAtOnce(const std::vector<MapRect>& tiles, double z
 {
     OfflineBaseMap::drawTiles(tiles, zoomScale, context);
     for (const auto& tile : tiles) {
-        double offset = std::floor(tile.minX() / kMapWorldSize) * kMapWorldSize;
+        double offset = MapTiles::worldOffset(tile);
         context.save();
         context.translate(offset, 0);
         Placement placement;
