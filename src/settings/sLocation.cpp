@@ -21,6 +21,18 @@ constexpr std::array<std::string_view, 20> kTags { "pressa=", "buoyn=", "buoyc="
     "watch=", "saved=", "date=", "widget=", "loctype=", "code=", "name=", "badge=", "radar=", "alert=", "edited=",
     "lat=", "lon=", "guid=" };
 
+// needsEncoding() passes over a text with no slash or equals sign unsearched,
+// which holds only while every tag ends in its equals sign.
+constexpr bool everyTagEndsInEquals()
+{
+    for (std::string_view tag : kTags) {
+        if (tag.empty() || tag.back() != '=')
+            return false;
+    }
+    return true;
+}
+static_assert(everyTagEndsInEquals());
+
 constexpr double kWrittenNoCoordinate = 1000.0;
 
 // A text the plain record format cannot carry: it would split the record or the
