@@ -202,7 +202,7 @@ ImagePtr Image::render(Size size, double scale, const std::function<void(Graphic
 }
 
 ImagePtr Image::renderReusing(
-    ImagePtr previous, Size size, double scale, const std::function<void(GraphicsContext&)>& draw)
+    ImagePtr previous, Size size, double scale, const std::function<void(GraphicsContext&)>& draw, bool clearFirst)
 {
     if (scale <= 0)
         scale = 1;
@@ -222,7 +222,7 @@ ImagePtr Image::renderReusing(
     }
     CairoSurface surface(cairo_surface_reference(pixels));
     previous.reset();
-    {
+    if (clearFirst) {
         CairoContext cr(cairo_create(surface.get()));
         cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
         cairo_paint(cr.get());

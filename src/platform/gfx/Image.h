@@ -46,9 +46,11 @@ public:
     // first, when nothing else holds them and they have the size asked; the
     // image answered is a new one either way. A picture drawn again on every
     // frame (a view's while it zooms) so keeps its memory, which a fresh one
-    // would have the kernel map in and clear anew each time.
-    static ImagePtr renderReusing(
-        ImagePtr previous, Size size, double scale, const std::function<void(GraphicsContext&)>& draw);
+    // would have the kernel map in and clear anew each time. Not cleared
+    // when `clearFirst` is false: for a drawing that leaves none of the
+    // pixels as they were (a fresh picture is clear all the same).
+    static ImagePtr renderReusing(ImagePtr previous, Size size, double scale,
+        const std::function<void(GraphicsContext&)>& draw, bool clearFirst = true);
     static ImagePtr filled(Size size, double scale, const Color& color);
 
     // Any supported encoding (PNG, GIF and what gdk-pixbuf reads, SVG), sniffed from the bytes.

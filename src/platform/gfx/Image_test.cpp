@@ -265,8 +265,9 @@ TEST(Image, PicturesOfAFrameMadeAgainReuseTheirMemory)
 
 // A picture drawn again is drawn into the last one's pixels when nothing
 // else holds them (neither the image nor its surface), and then shows only
-// the new drawing; a picture held elsewhere, or of another size, is left as
-// it is and a fresh one drawn.
+// the new drawing (or, not cleared first, the new drawing over the last);
+// a picture held elsewhere, or of another size, is left as it is and a fresh
+// one drawn.
 TEST(Image, APictureDrawnAgainReusesThePixelsNothingElseHolds)
 {
     Size size(40, 30);
@@ -313,8 +314,16 @@ TEST(Image, APictureDrawnAgainReusesThePixelsNothingElseHolds)
     EXPECT_DOUBLE_EQ(fourth->scale(), scale);
     EXPECT_TRUE(samePixels(fourth, Image::render(size, scale, green)));
 
-    // Another size: a fresh picture of that size.
-    ImagePtr wider = Image::renderReusing(std::move(fourth), Size(41, 30), scale, green);
+    // Not cleared first: drawn over what was there.
+    ImagePtr over = Image::renderReusing(std::move(fourth), size, scale, blue, false);
+    EXPECT_EQ(over->surface(), pixels);
+    EXPECT_TRUE(samePixels(over, Image::render(size, scale, [&](GraphicsContext& context) {
+        green(context);
+        blue(context);
+    })));
+
+    // Another size: a fresh picture of that size, clear under the drawing.
+    ImagePtr wider = Image::renderReusing(std::move(over), Size(41, 30), scale, green, false);
     EXPECT_EQ(wider->pixelWidth(), 82);
     EXPECT_TRUE(samePixels(wider, Image::render(Size(41, 30), scale, green)));
 }

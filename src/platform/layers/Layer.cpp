@@ -869,11 +869,15 @@ ImagePtr Layer::drawnContents(double scale)
     }
     Rect bounds = m_bounds;
     // Into the last picture's pixels when nothing else holds it (a view
-    // redrawn on every frame of a zoom).
-    m_drawn = Image::renderReusing(std::move(m_drawn), size, scale, [this, bounds](GraphicsContext& context) {
-        context.translate(-bounds.x(), -bounds.y());
-        drawInContext(context);
-    });
+    // redrawn on every frame of a zoom or a pan).
+    bool clearFirst = !(m_delegate && m_delegate->drawsOverEveryPixel(*this));
+    m_drawn = Image::renderReusing(
+        std::move(m_drawn), size, scale,
+        [this, bounds](GraphicsContext& context) {
+            context.translate(-bounds.x(), -bounds.y());
+            drawInContext(context);
+        },
+        clearFirst);
     return m_drawn;
 }
 

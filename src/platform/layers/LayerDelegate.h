@@ -19,6 +19,10 @@ public:
     // True when the delegate knows it draws without drawing once to find
     // out, which for text would shape it once more than it is drawn.
     virtual bool knownToDrawLayerContent(const Layer& layer) const { return false; }
+    // True when the delegate's drawing leaves none of the layer's pixels as
+    // they were (it paints them opaque, or clears those it does not): its
+    // picture, drawn again into the same pixels, is not cleared first.
+    virtual bool drawsOverEveryPixel(const Layer& layer) const { return false; }
 };
 
 }

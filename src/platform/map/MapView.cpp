@@ -929,13 +929,98 @@ void MapView::drawWorkerTiles(GraphicsContext& context, const std::vector<MapRec
     }
 }
 
+// Whether the base map about to be drawn through the context (its user
+// space the view's points) paints every pixel of the picture drawn into
+// opaque: each tile of it fills its whole device pixels (MapTiles) with an
+// opaque map, so it does when the view lies on whole pixels and its tiles
+// leave none of them out (a world smaller than the view does, as may tiles
+// of two copies of the world rounded apart where they meet).
+bool MapView::baseMapCoversPicture(GraphicsContext& context, const std::vector<MapRect>& tiles) const
+{
+    if (tiles.empty() || overlayReplacesMapContent())
+        return false;
+    cairo_t* cr = context.cairo();
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0)
+        return false;
+    // The view's edges on the device, on whole pixels, hold the picture.
+    double x0 = bounds().minX(), y0 = bounds().minY(), x1 = bounds().maxX(), y1 = bounds().maxY();
+    cairo_user_to_device(cr, &x0, &y0);
+    cairo_user_to_device(cr, &x1, &y1);
+    auto whole = [](double v) { return std::fabs(v - std::round(v)) < 1e-6; };
+    if (!whole(x0) || !whole(y0) || !whole(x1) || !whole(y1))
+        return false;
+    double cx0, cy0, cx1, cy1;
+    cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+    cairo_user_to_device(cr, &cx0, &cy0);
+    cairo_user_to_device(cr, &cx1, &cy1);
+    struct Box {
+        double x0, y0, x1, y1;
+        bool empty() const { return x0 >= x1 || y0 >= y1; }
+    };
+    Box picture { std::floor(std::min(cx0, cx1)), std::floor(std::min(cy0, cy1)), std::ceil(std::max(cx0, cx1)),
+        std::ceil(std::max(cy0, cy1)) };
+    if (picture.empty() || picture.x0 < std::round(x0) || picture.y0 < std::round(y0) || picture.x1 > std::round(x1)
+        || picture.y1 > std::round(y1))
+        return false;
+    // What the tiles leave of the picture, each tile's device pixels found
+    // as drawing it finds them.
+    cairo_save(cr);
+    cairo_translate(cr, bounds().minX(), bounds().minY());
+    cairo_scale(cr, m_zoomScale, m_zoomScale);
+    MapRect visible = visibleMapRect();
+    cairo_translate(cr, -visible.minX(), -visible.minY());
+    std::vector<Box> left { picture };
+    for (const auto& tile : tiles) {
+        double offset = MapTiles::worldOffset(tile);
+        MapRect shifted = tile.offsetBy(-offset, 0);
+        cairo_save(cr);
+        cairo_translate(cr, offset, 0);
+        double tx0 = shifted.minX(), ty0 = shifted.minY(), tx1 = shifted.maxX(), ty1 = shifted.maxY();
+        cairo_user_to_device(cr, &tx0, &ty0);
+        cairo_user_to_device(cr, &tx1, &ty1);
+        cairo_restore(cr);
+        Box hole { std::round(std::min(tx0, tx1)), std::round(std::min(ty0, ty1)), std::round(std::max(tx0, tx1)),
+            std::round(std::max(ty0, ty1)) };
+        std::vector<Box> rest;
+        for (const Box& box : left) {
+            Box inside { std::max(box.x0, hole.x0), std::max(box.y0, hole.y0), std::min(box.x1, hole.x1),
+                std::min(box.y1, hole.y1) };
+            if (inside.empty()) {
+                rest.push_back(box);
+                continue;
+            }
+            for (const Box& piece :
+                { Box { box.x0, box.y0, box.x1, inside.y0 }, Box { box.x0, inside.y1, box.x1, box.y1 },
+                    Box { box.x0, inside.y0, inside.x0, inside.y1 }, Box { inside.x1, inside.y0, box.x1, inside.y1 } })
+                if (!piece.empty())
+                    rest.push_back(piece);
+        }
+        left = std::move(rest);
+    }
+    cairo_restore(cr);
+    return left.empty();
+}
+
 void MapView::drawRect(const Rect&)
 {
     GraphicsContext* context = currentContext();
-    if (!context || m_zoomScale <= 0)
+    if (!context)
         return;
     MapRect visible = visibleMapRect();
-    auto tiles = MapTiles::tilesForMapRect(visible, m_zoomScale);
+    auto tiles = m_zoomScale > 0 ? MapTiles::tilesForMapRect(visible, m_zoomScale) : std::vector<MapRect> {};
+    // The picture is drawn into as the last frame left it
+    // (drawsOverEveryPixel): cleared here unless the base map paints it all.
+    if (!baseMapCoversPicture(*context, tiles)) {
+        cairo_t* cr = context->cairo();
+        cairo_save(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+    if (m_zoomScale <= 0)
+        return;
     // An overlay view's alpha, read here on the main thread, for its tiles.
     for (auto& entry : m_overlays) {
         if (entry.view)

@@ -130,6 +130,10 @@ public:
     // Pictures of the offline map's tiles kept (for tests and benchmarks).
     std::size_t keptTilePictures() const { return m_offlineTiles.count(); }
 
+    // The map paints every pixel of its picture opaque or clears it
+    // (drawRect): drawn again on each frame of a pan, it is not cleared first.
+    bool drawsOverEveryPixel(const Layer&) const override { return true; }
+
 protected:
     void drawRect(const Rect& rect) override;
     void didMoveToWindow() override;
@@ -173,6 +177,7 @@ private:
     void placeOverlayViews();
     TileBaseMap* tilesFor(MapType type) const;
     void drawBaseMap(GraphicsContext& context, const MapRect& tile);
+    bool baseMapCoversPicture(GraphicsContext& context, const std::vector<MapRect>& tiles) const;
     void drawOverlays(GraphicsContext& context, const MapRect& tile, OverlayLevel level);
     void handleTap(TapGestureRecognizer& tap);
     void handleDoubleTap(TapGestureRecognizer& tap);

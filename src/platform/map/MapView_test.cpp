@@ -490,6 +490,63 @@ TEST_F(MapViewTest, OfflineTilesGetTheirPicturesWhileStillAndLoseThemShortOfMemo
     EXPECT_TRUE(near(colorAt(land), OfflineBaseMap::kLandColor));
 }
 
+// The map's picture is drawn again into the last one's pixels, which are
+// not cleared first: it shows what a fresh picture shows, at one, one and a
+// half and two pixels a point, over the date line, where the view lies
+// between pixels and where the world is smaller than the view (and leaves
+// the picture clear above and below it). Two maps go through the same
+// camera and frames (their kept tiles alike); the second draws afresh.
+TEST_F(MapViewTest, APictureDrawnAgainShowsWhatAFreshOneShows)
+{
+    struct Case {
+        const char* what;
+        double scale;
+        Size size;
+        CoordinateRegion region;
+        bool leavesClear;
+    };
+    const Case cases[] = {
+        { "a coast", 1, Size(320, 480), { { 30, -81 }, { 12, 12 } }, false },
+        { "over the date line", 1.5, Size(320, 480), { { 62, 179.5 }, { 20, 20 } }, false },
+        { "at two pixels a point", 2, Size(320, 480), { { 48, 9 }, { 3, 3 } }, false },
+        { "between pixels", 2, Size(320.25, 480.5), { { 30, -81 }, { 12, 12 } }, false },
+        { "a world smaller than the view", 2, Size(320, 480), { { 0, 0 }, { 170, 360 } }, true },
+    };
+    auto fresh = std::make_shared<MapView>(Rect(0, 0, 320, 480));
+    window->addSubview(fresh);
+    auto bytes = [](const ImagePtr& image) {
+        cairo_surface_t* s = image->surface();
+        const auto* data = cairo_image_surface_get_data(s);
+        return std::vector<uint8_t>(data, data + size_t(cairo_image_surface_get_stride(s)) * image->pixelHeight());
+    };
+    auto clearPixels = [](const ImagePtr& image) {
+        int count = 0;
+        for (int y = 0; y < image->pixelHeight(); ++y)
+            for (int x = 0; x < image->pixelWidth(); ++x)
+                count += image->pixel(x, y).a == 0;
+        return count;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (auto* m : { map.get(), fresh.get() }) {
+            static_cast<View*>(m)->setFrame(Rect(Point(), c.size));
+            m->setRegion({ { 40, -100 }, { 20, 20 } });
+        }
+        cairo_surface_t* pixels = map->layer().drawnContents(c.scale)->surface();
+        fresh->layer().drawnContents(c.scale);
+        EXPECT_EQ(clearPixels(map->layer().drawnContents(c.scale)), 0) << "the last picture covers the view";
+        for (auto* m : { map.get(), fresh.get() })
+            m->setRegion(c.region);
+        fresh->layer().releaseDrawnContents();
+        ImagePtr again = map->layer().drawnContents(c.scale);
+        ImagePtr drawn = fresh->layer().drawnContents(c.scale);
+        EXPECT_EQ(again->surface(), pixels) << "drawn into the same pixels";
+        EXPECT_TRUE(bytes(again) == bytes(drawn)) << "the same bytes";
+        EXPECT_EQ(clearPixels(drawn) > 0, c.leavesClear);
+    }
+    fresh->removeFromSuperview();
+}
+
 TEST_F(MapViewTest, PanAndPinchMoveTheMap)
 {
     map->setRegion({ { 0, 0 }, { 20, 20 } });
