@@ -390,6 +390,10 @@ void Compositor::drawAll(
     GraphicsContext& context, double scale, const DeviceBox& area, const std::vector<DeviceBox>* damage)
 {
     m_cache.beginFrame();
+    // Into a kept target, only the damage is drawn: the pictures painted
+    // elsewhere before still show.
+    m_cache.setFrameTarget(cairo_get_group_target(context.cairo()),
+        damage ? std::optional<std::vector<DeviceBox>>(*damage) : std::nullopt);
     // A screen's worth of new pictures a frame, made of shown parts and of
     // parts made ready.
     cairo_rectangle_t extents { double(area.x0), double(area.y0), double(area.x1 - area.x0),

@@ -132,6 +132,7 @@ void LayerCache::release(Entry& entry)
     entry.opaque.clear();
     entry.opaqueKnown = false;
     entry.inkBands.reset();
+    entry.shownAt.reset();
 }
 
 size_t LayerCache::bytesOf(const Entry& entry)
@@ -192,8 +193,9 @@ size_t LayerCache::releaseIdle()
     size_t bytes = 0;
     if (m_flattened.usedFrame != m_frame && m_flattened.usedTime + kKeepSeconds < now)
         bytes += releaseFlattened();
-    return bytes
-        + forget([&](const Entry& entry) { return entry.usedFrame != m_frame && entry.usedTime + kKeepSeconds < now; });
+    return bytes + forget([&](const Entry& entry) {
+        return !entry.shownAt && entry.usedFrame != m_frame && entry.usedTime + kKeepSeconds < now;
+    });
 }
 
 size_t LayerCache::releaseAllButLastFrame()
@@ -211,7 +213,7 @@ size_t LayerCache::keepWithinBudget()
         return 0;
     std::vector<decltype(m_entries)::iterator> byAge;
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
-        if (it->second.surface && it->second.usedFrame != m_frame)
+        if (it->second.surface && it->second.usedFrame != m_frame && !it->second.shownAt)
             byAge.push_back(it);
     std::sort(byAge.begin(), byAge.end(), [](auto a, auto b) { return a->second.usedFrame < b->second.usedFrame; });
     // The pictures painted lately may take the allowance past the budget.
@@ -238,17 +240,36 @@ void LayerCache::beginFrame()
     ++m_frame;
     m_frameTime = Clock::timeNow();
     m_current = {};
+    m_frameBoxes.reset();
+    m_frameTarget = nullptr;
+}
+
+void LayerCache::noteDrawnOver()
+{
+    // Boxes of another surface tell nothing of what the last one shows.
+    bool sameTarget = m_frameTarget == m_lastFrameTarget;
+    m_lastFrameTarget = m_frameTarget;
+    for (auto& [id, entry] : m_entries) {
+        if (!entry.shownAt || entry.shownFrame == m_frame)
+            continue;
+        if (!m_frameBoxes || !sameTarget
+            || std::any_of(m_frameBoxes->begin(), m_frameBoxes->end(),
+                [&](const Box& box) { return box.intersects(*entry.shownAt); }))
+            entry.shownAt.reset();
+    }
 }
 
 void LayerCache::endFrame()
 {
     endOpening();
+    noteDrawnOver();
     if (m_flattened.usedFrame + kKeepFrames < m_frame
         || (m_flattened.usedFrame != m_frame && m_flattened.usedTime + kKeepSeconds < m_frameTime))
         m_current.releasedBytes += releaseFlattened();
     m_current.releasedBytes += forget([&](const Entry& entry) {
-        return entry.usedFrame + kKeepFrames < m_frame
-            || (entry.usedFrame != m_frame && entry.usedTime + kKeepSeconds < m_frameTime);
+        return !entry.shownAt
+            && (entry.usedFrame + kKeepFrames < m_frame
+                || (entry.usedFrame != m_frame && entry.usedTime + kKeepSeconds < m_frameTime));
     });
     m_current.releasedBytes += keepWithinBudget();
     m_frameVersions.push_back(Layer::currentVersion());
@@ -375,6 +396,12 @@ bool LayerCache::paint(cairo_t* cr, const Id& id, Members members, const std::fu
             held.mark.x = entry.inked.x0 + dx;
             held.mark.y = entry.inked.y0 + dy;
             held.mark.filter = CAIRO_FILTER_BILINEAR;
+        }
+        if (m_making == 0 && (!m_frameTarget || cairo_get_group_target(cr) == m_frameTarget)) {
+            entry.shownAt = whole || m_inMotion > 0
+                ? held.mark.placed
+                : Box::enclosing(held.mark.x, held.mark.y, held.mark.x + width, held.mark.y + height);
+            entry.shownFrame = m_frame;
         }
         if (holdsBack(cr)) {
             m_held.push_back(std::move(held));

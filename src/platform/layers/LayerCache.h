@@ -121,6 +121,21 @@ public:
     }
     void endOpening();
 
+    // The surface the frame is drawn onto, and the boxes of it the frame
+    // draws, the rest keeping what the frames before drew there (nullopt:
+    // all of it); set after beginFrame. A picture painted straight onto that
+    // surface on an earlier frame and lying outside the boxes is still
+    // shown, and is kept as this frame's pictures are: a frame that draws
+    // only a small box (a picture that came in, a label that changed) does
+    // not let the pictures around it go, which the next frame that draws
+    // everything would make anew. Unset, pictures painted onto any surface
+    // count, and the frame draws all of it.
+    void setFrameTarget(cairo_surface_t* target, std::optional<std::vector<Box>> boxes)
+    {
+        m_frameTarget = target;
+        m_frameBoxes = std::move(boxes);
+    }
+
     // Frame bookkeeping: forgets parts not painted for a while, counted in
     // frames and in seconds (a window may draw nothing for minutes, so a
     // page slid away would otherwise keep its pictures until it did).
@@ -138,11 +153,11 @@ public:
     // slide, when every frame counts).
     void holdSettling(bool hold);
 
-    // Seconds a picture not painted is kept.
+    // Seconds a picture not painted, nor shown still, is kept.
     static constexpr double kKeepSeconds = 5;
     // How many device pixels of pictures are kept at the end of a frame;
     // past it, those painted least recently go first (never one painted
-    // this frame). Unlimited until set.
+    // this frame, nor one still shown). Unlimited until set.
     void setPictureBudget(int64_t pixels) { m_pictureBudget = pixels; }
     // Pictures painted in the last kRecentSeconds may go past the budget by
     // up to this many device pixels (none until set): a side menu opened
@@ -154,8 +169,8 @@ public:
     // Device pixels of the pictures kept now.
     int64_t keptPixels() const;
     // Releases the pictures not painted for kKeepSeconds, those of the last
-    // frame drawn apart (they are what shows), for a host that draws no frame
-    // for a while; answers the bytes released.
+    // frame drawn and those still shown apart (they are what shows), for a
+    // host that draws no frame for a while; answers the bytes released.
     size_t releaseIdle();
     // Releases every picture not painted on the last frame drawn (the
     // system runs short of memory); answers the bytes released.
@@ -205,6 +220,10 @@ private:
         std::shared_ptr<const std::vector<Box>> inkBands;
         uint64_t usedFrame { 0 };
         double usedTime { 0 }; // Clock time of the frame it was last painted on
+        // Where it was last painted onto the frame's target, while no frame
+        // since drew there: it shows there still.
+        std::optional<Box> shownAt;
+        uint64_t shownFrame { 0 };
         uint64_t serial { 0 }; // which picture, counted as they are made
         uint64_t sameSince { 0 }; // the frame the part took its present key
         uint64_t lastLasted { UINT64_MAX }; // frames its key before lasted (none before: all)
@@ -251,6 +270,8 @@ private:
     // Forgets the parts `drop` answers true for; answers the bytes released.
     template<typename Drop> size_t forget(Drop&& drop);
     size_t keepWithinBudget();
+    // Pictures painted before that the frame's boxes drew over no longer show.
+    void noteDrawnOver();
     bool settled(const Members& members) const;
     // Cuts the made picture down to its pixels that are not clear.
     static void trim(Entry& entry);
@@ -269,6 +290,9 @@ private:
     int m_inMotion { 0 };
     bool m_preparing { false };
     std::optional<Box> m_frameClip;
+    std::optional<std::vector<Box>> m_frameBoxes;
+    cairo_surface_t* m_frameTarget { nullptr };
+    cairo_surface_t* m_lastFrameTarget { nullptr }; // compared, never used
     bool m_makesInnerParts { true };
     int64_t m_prepareBudget { 0 };
     int64_t m_makeBudget { INT64_MAX };

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <optional>
 #include <vector>
 
 using namespace zx;
@@ -28,9 +29,12 @@ struct Parts {
 
     // One frame under the budget showing the parts whose bits are set in
     // `shown`; answers how many were drawn rather than painted.
-    int frame(int64_t budget, unsigned shown = 0xf)
+    // With boxes, the frame draws only those of the target (which keeps
+    // the rest from the frames before).
+    int frame(int64_t budget, unsigned shown = 0xf, std::optional<std::vector<LayerCache::Box>> boxes = std::nullopt)
     {
         cache.beginFrame();
+        cache.setFrameTarget(target, boxes);
         cache.setMakeBudget(budget);
         cairo_t* cr = cairo_create(target);
         cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
@@ -285,6 +289,41 @@ TEST(LayerCache, PicturesPaintedLatelyMayGoPastTheBudgetByTheAllowance)
     clock.advance(LayerCache::kRecentSeconds + 0.5);
     parts.frame(INT64_MAX, 0b0001);
     EXPECT_EQ(parts.cache.keptPixels(), 2 * 100 * 100);
+}
+
+// A frame that draws only a box of a kept target (a picture that came in)
+// paints none of the parts around it; they still show, and their pictures
+// stay past the budget and the idle release until a frame draws over them,
+// or the next frame that draws everything would make them all anew.
+TEST(LayerCache, PicturesStillShownOutsideTheFramesBoxesAreKept)
+{
+    ScopedManualClock clock;
+    Parts parts;
+    parts.frame(INT64_MAX);
+    parts.frame(INT64_MAX);
+    parts.cache.setPictureBudget(100 * 100);
+    using Box = LayerCache::Box;
+    const Box first { 0, 0, 100, 100 }, third { 200, 0, 300, 100 }, nearThird { 250, 50, 260, 60 };
+    struct Step {
+        double wait; // seconds since the frame before
+        std::optional<std::vector<Box>> boxes; // none: the frame draws all
+        int64_t keptParts; // after the frame and an idle release
+    } steps[] = {
+        // Part 0 alone is drawn: the other three still show.
+        { 0, std::vector<Box> { first }, 4 },
+        { LayerCache::kKeepSeconds + 1, std::vector<Box> { first }, 4 },
+        // A box over part 2 that does not paint it: it shows no more.
+        { 1, std::vector<Box> { first, nearThird }, 3 },
+        { 0, std::vector<Box> { third }, 3 },
+        // A frame drawing everything and painting part 0 alone.
+        { 0, std::nullopt, 1 },
+    };
+    for (const auto& step : steps) {
+        clock.advance(step.wait);
+        parts.frame(INT64_MAX, 0b0001, step.boxes);
+        parts.cache.releaseIdle();
+        EXPECT_EQ(parts.cache.keptPixels(), step.keptParts * 100 * 100) << step.wait;
+    }
 }
 
 TEST(LayerCache, PicturesNotPaintedForAFewSecondsAreReleasedThoseOfTheLastFrameApart)
