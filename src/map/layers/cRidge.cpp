@@ -14,8 +14,10 @@
 #include "platform/net/RequestQueue.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <mutex>
 #include <set>
+#include <string_view>
 
 namespace {
 
@@ -43,6 +45,49 @@ const zx::DateFormatter& pictureNameFormatter()
 {
     static const zx::DateFormatter formatter("yyyy-MM-dd'T'HH-mm-ss", zx::TimeZone::gmt(), zx::Locale("en_US_POSIX"));
     return formatter;
+}
+
+// Days from 1970-01-01 to a day of the proleptic Gregorian calendar.
+std::int64_t daysSince1970(int year, int month, int day)
+{
+    year -= month <= 2 ? 1 : 0;
+    int era = year / 400;
+    int yearOfEra = year - era * 400;
+    int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return std::int64_t(era) * 146097 + dayOfEra - 719468;
+}
+
+// A picture name's time in its usual form, "2014-05-01T10-00-00" with every
+// field in range, read directly: each turn of the wheel reads the names of
+// all the tiles in view, and the formatter takes many times as long.
+// Anything else (another width, a day the month lacks) is left to the
+// formatter, whose answer it is.
+std::optional<double> plainPictureTime(std::string_view text)
+{
+    static constexpr std::string_view kShape = "0000-00-00T00-00-00";
+    if (text.size() != kShape.size())
+        return std::nullopt;
+    for (std::size_t i = 0; i < kShape.size(); ++i) {
+        bool digit = text[i] >= '0' && text[i] <= '9';
+        if (kShape[i] == '0' ? !digit : text[i] != kShape[i])
+            return std::nullopt;
+    }
+    auto number = [&](std::size_t at, std::size_t width) {
+        int value = 0;
+        for (std::size_t i = at; i < at + width; ++i)
+            value = value * 10 + (text[i] - '0');
+        return value;
+    };
+    int year = number(0, 4), month = number(5, 2), day = number(8, 2);
+    int hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
+    static constexpr int kMonthDays[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+    if (year < 1971 || month < 1 || month > 12 || day < 1 || hour > 23 || minute > 59 || second > 59)
+        return std::nullopt;
+    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (day > kMonthDays[month - 1] + (month == 2 && leap ? 1 : 0))
+        return std::nullopt;
+    return double(daysSince1970(year, month, day) * 86400 + hour * 3600 + minute * 60 + second);
 }
 
 std::shared_ptr<zx::RequestQueue> queueFor(std::map<int, std::shared_ptr<zx::RequestQueue>>& table, int size)
@@ -305,7 +350,14 @@ double cRidge::dateFromUrl(const std::string& address)
         end = rest.find('.');
     if (end == std::string::npos)
         return 0;
-    auto date = pictureNameFormatter().dateFromString(rest.substr(0, end));
+    return dateFromPictureName(std::string_view(rest).substr(0, end));
+}
+
+double cRidge::dateFromPictureName(std::string_view name)
+{
+    if (auto plain = plainPictureTime(name))
+        return *plain;
+    auto date = pictureNameFormatter().dateFromString(name);
     return date ? date->timeIntervalSince1970() : 0;
 }
 

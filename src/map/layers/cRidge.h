@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zx {
@@ -71,6 +72,9 @@ public:
     static const cRidgeItem* itemForCode(const std::string& code);
     // The frame time in a picture name (seconds since 1970), 0 without one.
     static double dateFromUrl(const std::string& address);
+    // The time a picture name gives in the form yyyy-MM-dd'T'HH-mm-ss (GMT),
+    // 0 for a name not in it.
+    static double dateFromPictureName(std::string_view name);
     // Whether the first item whose code contains `code` may be on the map:
     // false only when it lies wholly outside the map view.
     static bool checkLocation(const Text& code, zx::MapView* mapView);

@@ -4,7 +4,10 @@
 #include "map/layers/frameCookie.h"
 #include "map/layers/sFrameIndex.h"
 
+#include "platform/base/DateFormatter.h"
 #include "platform/net/DownloadCache.h"
+
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -196,6 +199,61 @@ TEST_F(cRidgeTest, ImageSizesByDeviceZoomLevelAndQuality)
     // Without a connection no quality setting applies.
     ScopedDevice offline("iPhone10,3", 0);
     EXPECT_EQ(cRidge::mapZoomToFileEx(12, std::string("big"), 10, 10), 1600);
+}
+
+// The names are read directly in their usual form; every name, in that
+// form or not, must give the time the date formatter reads in it.
+TEST(cRidge, PictureNameTimesAreTheFormattersTimes)
+{
+    const zx::DateFormatter formatter("yyyy-MM-dd'T'HH-mm-ss", zx::TimeZone::gmt(), zx::Locale("en_US_POSIX"));
+    auto formatters = [&](const std::string& name) {
+        auto date = formatter.dateFromString(name);
+        return date ? date->timeIntervalSince1970() : 0;
+    };
+    std::vector<std::string> names {
+        "2014-05-01T10-00-00",
+        "1970-01-01T00-00-00",
+        "1971-01-01T00-00-00",
+        "2000-02-29T23-59-59",
+        "2100-02-29T12-00-00", // no such day: 2100 is no leap year
+        "2023-02-29T12-00-00",
+        "2024-02-29T12-00-00",
+        "2024-04-31T12-00-00",
+        "2024-12-31T23-59-59",
+        "2024-13-01T00-00-00",
+        "2024-00-10T00-00-00",
+        "2024-01-00T00-00-00",
+        "2024-01-32T00-00-00",
+        "2024-06-15T24-00-00",
+        "2024-06-15T23-60-00",
+        "2024-06-15T23-59-60",
+        "9999-12-31T23-59-59",
+        "0001-01-01T00-00-00",
+        "2024-6-15T10-00-00",
+        "2024-06-15T1-00-00",
+        "2024-06-15T10-00-0",
+        "2024-06-15T10-00-000",
+        "2024-06-15 10-00-00",
+        "2024-06-15T10:00:00",
+        "2024-06-15t10-00-00",
+        "2024-06-15T10-00-00Z",
+        " 2024-06-15T10-00-00",
+        "+024-06-15T10-00-00",
+        "2024-0a-15T10-00-00",
+        "garbage",
+        "",
+    };
+    // Every day of a few years, at times across the day.
+    for (int year : { 1999, 2000, 2014, 2024, 2026, 2100 })
+        for (int month = 1; month <= 12; ++month)
+            for (int day = 1; day <= 31; ++day) {
+                char name[32];
+                std::snprintf(name, sizeof name, "%04d-%02d-%02dT%02d-%02d-%02d", year, month, day, (day * 7) % 24,
+                    (day * 13) % 60, (month * 11) % 60);
+                names.emplace_back(name);
+            }
+    for (const auto& name : names)
+        EXPECT_EQ(cRidge::dateFromPictureName(name), formatters(name)) << name;
 }
 
 TEST(cRidge, FrameTimesFromPictureNames)
