@@ -173,27 +173,30 @@ void LinePolygonAnnotationInternalView::load(float zoom, int frameIndex)
     if (kept) {
         address = kept->address;
     } else {
-        address = cRidge::getURL(*m_pstrURL_, frame, m_iDimension_, m_iPositionX_, m_iPositionY_, zoom, cache.get());
+        // The cache is asked once for each address tried: a turn of the
+        // wheel loads every tile in view at a size not yet fetched.
+        auto found = cRidge::findURL(*m_pstrURL_, frame, m_iDimension_, m_iPositionX_, m_iPositionY_, zoom, *cache);
+        address = found.address;
         // Pictures come from the web only; a feed naming a local file or
         // another scheme gets nothing fetched or shown.
         if (!address || !weatherRadarItem::isWebAddress(*address))
             return;
-        held = cache->isEntryCurrentForURL(*address);
+        held = found.held;
         // Kept only where the cache held the asked size: another size stands
         // in only until the asked one comes, which must then be found.
-        if (held && key
-            && address
-                == cRidge::getURL(*m_pstrURL_, frame, m_iDimension_, m_iPositionX_, m_iPositionY_, zoom, nullptr))
+        if (held && key && found.asked)
             m_addresses.keep(frame, *key,
                 TileAddressMemo::Entry { *address, cache->pathForURL(*address), cRidge::dateFromUrl(*address) });
     }
 
     // A whole picture may be shown from any cached size at once.
     if (!held && m_iDimension_ == 1) {
-        auto plain = cRidge::getURL(*m_pstrURL_, frame, 1, m_iPositionX_, m_iPositionY_, 0, cache.get());
-        if (plain && cache->isEntryCurrentForURL(*plain)) {
-            auto path = cache->pathToCachedDataForURL(*plain);
-            if (checkImageData(cache->cachedDataForURL(*plain), plain) && path) {
+        auto plain = cRidge::findURL(*m_pstrURL_, frame, 1, m_iPositionX_, m_iPositionY_, 0, *cache);
+        if (plain.address && plain.held) {
+            // Told by the file's size, as a held picture below.
+            std::string path = cache->pathForURL(*plain.address);
+            auto bytes = zx::FileUtil::size(path);
+            if (bytes && *bytes >= kMinimumPictureBytes) {
                 if (!preload)
                     setImage(path);
                 sendDisplaying(preload, *address, frame);

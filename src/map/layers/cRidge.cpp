@@ -114,11 +114,6 @@ void cancelQueues(std::map<int, std::shared_ptr<zx::RequestQueue>>& table, int e
         queue->cancelAllRequests();
 }
 
-bool cacheHolds(const zx::DownloadCache* cache, const std::string& address)
-{
-    return cache && cache->isEntryCurrentForURL(address);
-}
-
 } // namespace
 
 const std::vector<std::shared_ptr<cRidgeItem>>& cRidge::items()
@@ -317,19 +312,32 @@ int cRidge::getNextZoomFor(int size)
 cRidge::Text cRidge::getURL(
     const std::string& code, int frame, int dimension, int x, int y, float zoom, const zx::DownloadCache* cache)
 {
+    if (!cache) {
+        const cRidgeItem* found = itemForCode(code);
+        return found ? found->GetUrl(frame, dimension, x, y, static_cast<int>(zoom)) : std::nullopt;
+    }
+    return findURL(code, frame, dimension, x, y, zoom, *cache).address;
+}
+
+cRidge::FoundURL cRidge::findURL(
+    const std::string& code, int frame, int dimension, int x, int y, float zoom, const zx::DownloadCache& cache)
+{
     const cRidgeItem* found = itemForCode(code);
     if (!found)
-        return std::nullopt;
+        return {};
     const cRidgeItem& item = *found;
     Text asked = item.GetUrl(frame, dimension, x, y, static_cast<int>(zoom));
-    if (!asked || !cache || cacheHolds(cache, *asked))
-        return asked;
+    if (!asked)
+        return {};
+    if (cache.isEntryCurrentForURL(*asked))
+        return { asked, true, true };
+    // Each address is looked up once: the asked one is known not held.
     for (int size = static_cast<int>(zoom); size != -1; size = getNextZoomFor(size)) {
         Text address = item.GetUrl(frame, dimension, x, y, size);
-        if (address && cacheHolds(cache, *address))
-            return address;
+        if (address && *address != *asked && cache.isEntryCurrentForURL(*address))
+            return { address, true, false };
     }
-    return asked;
+    return { asked, false, true };
 }
 
 const cRidgeItem* cRidge::itemForCode(const std::string& code)

@@ -67,6 +67,16 @@ public:
     // address of another size where the asked one is not cached.
     static Text getURL(
         const std::string& code, int frame, int dimension, int x, int y, float zoom, const zx::DownloadCache* cache);
+    // getURL's address with the cache's answer, each address looked up once:
+    // held, the cache holds it current; asked, it is of the asked size (held
+    // or not: no size was held). No address without the item or its frame.
+    struct FoundURL {
+        Text address;
+        bool held { false };
+        bool asked { false };
+    };
+    static FoundURL findURL(
+        const std::string& code, int frame, int dimension, int x, int y, float zoom, const zx::DownloadCache& cache);
     // The item getURL makes addresses from: the first whose code contains
     // `code`; nullptr when there is none.
     static const cRidgeItem* itemForCode(const std::string& code);

@@ -256,6 +256,43 @@ TEST(cRidge, PictureNameTimesAreTheFormattersTimes)
         EXPECT_EQ(cRidge::dateFromPictureName(name), formatters(name)) << name;
 }
 
+// Each size is looked for once, the asked one first; the answer tells
+// whether the cache held the address and whether it is of the asked size.
+TEST_F(cRidgeTest, FoundAddressesTellWhetherTheCacheHeldThem)
+{
+    cRidge::createAnnotations(nullptr, radarFeed(kTwoRadarTiles).get());
+    auto cache = std::make_shared<zx::DownloadCache>(kHome + "/found-cache");
+    cache->setInvalidationAge(cRidge::kCacheAge);
+    ScopedDevice cellular("iPhone10,3", 1);
+    const std::string base = "http://radar.example/img/r1_2014-05-01T10-00-00";
+    struct Row {
+        std::vector<std::string> stored;
+        float zoom;
+        std::string address;
+        bool held;
+        bool asked;
+    } rows[] = {
+        { {}, 25, base + "_25.gif", false, true },
+        { { base + "_25.gif" }, 25, base + "_25.gif", true, true },
+        { { base + "_50.gif" }, 25, base + "_50.gif", true, false },
+        { { base + "_50.gif", base + "_25.gif" }, 25, base + "_25.gif", true, true },
+        // Only larger sizes stand in.
+        { { base + "_25.gif" }, 50, base + "_50.gif", false, true },
+    };
+    for (const auto& row : rows) {
+        cache->clear();
+        for (const auto& address : row.stored)
+            cache->storeData(address, std::string(300, 'p'));
+        auto found = cRidge::findURL("r1", 0, 1, 0, 0, row.zoom, *cache);
+        EXPECT_EQ(found.address, row.address) << row.zoom;
+        EXPECT_EQ(found.held, row.held) << row.address;
+        EXPECT_EQ(found.asked, row.asked) << row.address;
+        EXPECT_EQ(cRidge::getURL("r1", 0, 1, 0, 0, row.zoom, cache.get()), row.address);
+    }
+    EXPECT_EQ(cRidge::findURL("nothing", 0, 1, 0, 0, 25, *cache).address, std::nullopt);
+    cache->clear();
+}
+
 TEST(cRidge, FrameTimesFromPictureNames)
 {
     EXPECT_EQ(cRidge::dateFromUrl("http://h/img/r1_2014-05-01T10-00-00.gif"), 1398938400.0);
