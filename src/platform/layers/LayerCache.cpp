@@ -272,7 +272,7 @@ void LayerCache::endFrame()
                 || (entry.usedFrame != m_frame && entry.usedTime + kKeepSeconds < m_frameTime));
     });
     m_current.releasedBytes += keepWithinBudget();
-    m_frameVersions.push_back(Layer::currentVersion());
+    m_frameVersions.push_back({ Layer::currentVersion(), m_frameTime });
     if (m_frameVersions.size() > kVersionFrames)
         m_frameVersions.erase(m_frameVersions.begin());
     m_stats = std::move(m_current);
@@ -287,13 +287,31 @@ bool LayerCache::settled(const Members& members) const
 
 uint64_t LayerCache::settledBefore() const
 {
-    return m_holdsSettling ? m_heldSettledBefore : versionFramesAgo(kSettleFrames);
+    return m_holdsSettling ? m_heldSettledBefore : settledNow();
+}
+
+uint64_t LayerCache::settledNow() const
+{
+    // The newest stamp of a frame that ended the settling time ago, and at
+    // least a few frames ago: after a pause with no frame, a part changed
+    // on the frames just before it still stays apart a few frames (the
+    // frames are in time order).
+    uint64_t byTime = 0;
+    if (m_frameVersions.size() < kSettleFramesAtLeast)
+        return versionFramesAgo(kSettleFrames);
+    for (auto end = m_frameVersions.rbegin() + long(kSettleFramesAtLeast - 1); end != m_frameVersions.rend(); ++end) {
+        if (end->time <= m_frameTime - kSettleSeconds) {
+            byTime = end->version;
+            break;
+        }
+    }
+    return std::max(versionFramesAgo(kSettleFrames), byTime);
 }
 
 void LayerCache::holdSettling(bool hold)
 {
     if (hold && !m_holdsSettling)
-        m_heldSettledBefore = versionFramesAgo(kSettleFrames);
+        m_heldSettledBefore = settledNow();
     m_holdsSettling = hold;
 }
 
@@ -302,7 +320,7 @@ uint64_t LayerCache::versionFramesAgo(size_t frames) const
     if (frames == 0 || m_frameVersions.empty())
         return 0;
     // Fewer frames drawn so far: the first of them.
-    return m_frameVersions[m_frameVersions.size() - std::min(frames, m_frameVersions.size())];
+    return m_frameVersions[m_frameVersions.size() - std::min(frames, m_frameVersions.size())].version;
 }
 
 bool LayerCache::paint(cairo_t* cr, const Id& id, Members members, const std::function<void(cairo_t*)>& draw,

@@ -28,8 +28,15 @@ class Layer;
 class LayerCache {
 public:
     // Frames a changed part stays apart from its neighbours, so that a part
-    // that changes often does not make the kept picture around it redrawn.
+    // that changes often does not make the kept picture around it redrawn;
+    // or seconds (over at least a few frames), whichever pass first: a
+    // window drawing a few frames a second (a clock's hand ticking) would
+    // otherwise keep a part apart for half a minute, and make the picture
+    // around it anew each time another of the parts changed together with
+    // it joins it.
     static constexpr size_t kSettleFrames = 120;
+    static constexpr double kSettleSeconds = 2;
+    static constexpr size_t kSettleFramesAtLeast = 8;
 
     LayerCache() = default;
     ~LayerCache();
@@ -145,8 +152,8 @@ public:
     // The newest layer stamp when the frame `frames` frames ago ended (the
     // first frame's when fewer were drawn; 0 before any).
     uint64_t versionFramesAgo(size_t frames) const;
-    // Parts stamped up to this have settled (kSettleFrames ago, or when the
-    // hold began).
+    // Parts stamped up to this have settled (kSettleFrames or kSettleSeconds
+    // ago, or when the hold began).
     uint64_t settledBefore() const;
     // While held, no part settles: parts kept apart stay apart, and the
     // pictures around them are not made anew to take them in (while pages
@@ -273,6 +280,8 @@ private:
     // Pictures painted before that the frame's boxes drew over no longer show.
     void noteDrawnOver();
     bool settled(const Members& members) const;
+    // settledBefore as it would be without a hold.
+    uint64_t settledNow() const;
     // Cuts the made picture down to its pixels that are not clear.
     static void trim(Entry& entry);
     static const std::vector<Box>& opaqueBandsOf(Entry& entry);
@@ -300,7 +309,12 @@ private:
     double m_frameTime { 0 };
     int64_t m_pictureBudget { INT64_MAX };
     int64_t m_recentAllowance { 0 };
-    std::vector<uint64_t> m_frameVersions;
+    // The newest layer stamp, and the time, as each of the last frames ended.
+    struct FrameEnd {
+        uint64_t version { 0 };
+        double time { 0 };
+    };
+    std::vector<FrameEnd> m_frameVersions;
     bool m_holdsSettling { false };
     uint64_t m_heldSettledBefore { 0 };
     Stats m_stats;

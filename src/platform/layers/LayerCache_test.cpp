@@ -91,6 +91,42 @@ TEST(LayerCache, PartsPastTheMakeBudgetAreDrawnAndMadeOnLaterFrames)
         EXPECT_EQ(parts.pixel(100 * i + 50, 50), drawnPixels[i]) << i;
 }
 
+// A part changed once stays apart for kSettleFrames frames or kSettleSeconds,
+// whichever pass first: at sixty frames a second the frames, on a clock that
+// draws a few frames a second the seconds.
+TEST(LayerCache, AChangedPartSettlesAfterItsFramesOrItsSecondsWhicheverPassFirst)
+{
+    struct Case {
+        const char* what;
+        double frameSeconds;
+        size_t framesApart; // frames begun after the change before it has settled
+    } cases[] = {
+        { "sixty frames a second", 1.0 / 60, LayerCache::kSettleFrames },
+        { "four frames a second", 0.25, size_t(LayerCache::kSettleSeconds / 0.25) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedManualClock clock;
+        LayerCache cache;
+        auto part = Layer::layer();
+        cache.beginFrame();
+        cache.endFrame();
+        part->setOpacity(0.5);
+        uint64_t stamp = part->ownVersion();
+        size_t apart = 0;
+        for (;;) {
+            clock.advance(c.frameSeconds);
+            cache.beginFrame();
+            bool settled = cache.settledBefore() >= stamp;
+            cache.endFrame();
+            if (settled || apart > 2 * LayerCache::kSettleFrames)
+                break;
+            ++apart;
+        }
+        EXPECT_EQ(apart, c.framesApart);
+    }
+}
+
 // A page pushed in from the right edge of a 400 by 400 target, shown through
 // the strip that has slid in so far: kept once, it is painted from its one
 // picture as the strip widens, and each frame shows what drawing it would.
