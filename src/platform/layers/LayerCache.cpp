@@ -239,6 +239,7 @@ void LayerCache::beginFrame()
 {
     ++m_frame;
     m_frameTime = Clock::timeNow();
+    m_settledKnown = false;
     m_current = {};
     m_frameBoxes.reset();
     m_frameTarget = nullptr;
@@ -273,6 +274,7 @@ void LayerCache::endFrame()
     });
     m_current.releasedBytes += keepWithinBudget();
     m_frameVersions.push_back({ Layer::currentVersion(), m_frameTime });
+    m_settledKnown = false;
     if (m_frameVersions.size() > kVersionFrames)
         m_frameVersions.erase(m_frameVersions.begin());
     m_stats = std::move(m_current);
@@ -291,6 +293,16 @@ uint64_t LayerCache::settledBefore() const
 }
 
 uint64_t LayerCache::settledNow() const
+{
+    // Asked of every part drawn: found once a frame.
+    if (m_settledKnown)
+        return m_settled;
+    m_settledKnown = true;
+    m_settled = findSettled();
+    return m_settled;
+}
+
+uint64_t LayerCache::findSettled() const
 {
     // The newest stamp of a frame that ended the settling time ago, and at
     // least a few frames ago: after a pause with no frame, a part changed

@@ -282,6 +282,7 @@ private:
     bool settled(const Members& members) const;
     // settledBefore as it would be without a hold.
     uint64_t settledNow() const;
+    uint64_t findSettled() const;
     // Cuts the made picture down to its pixels that are not clear.
     static void trim(Entry& entry);
     static const std::vector<Box>& opaqueBandsOf(Entry& entry);
@@ -316,6 +317,9 @@ private:
     };
     std::vector<FrameEnd> m_frameVersions;
     bool m_holdsSettling { false };
+    // settledNow, once found for the frame.
+    mutable bool m_settledKnown { false };
+    mutable uint64_t m_settled { 0 };
     uint64_t m_heldSettledBefore { 0 };
     Stats m_stats;
     Stats m_current;
