@@ -40,6 +40,11 @@ double Animation::endTime() const
 
 bool Animation::isOver(double parentTime) const
 {
+    // Reckoned as localTime reckons it: a time rounded past the end there
+    // but not here would present the last frame a hair short of the end
+    // value, after which nothing would draw the end value itself.
+    if (m_speed > 0 && !std::isinf(activeDuration()))
+        return (parentTime - m_beginTime) * m_speed >= activeDuration();
     return parentTime >= endTime();
 }
 

@@ -1611,6 +1611,76 @@ TEST(DamagedFrames, MatchAFullRedrawOnPhoneAndPadAtOneAndTwoPixelsAPoint)
     }
 }
 
+// A second hand (a picture with a clear edge and a shadow, turned about its
+// foot) ticking round the dial, each tick a short animation that holds its
+// end: every frame, the one after a tick's end too, shows what a full redraw
+// shows, pixel for pixel, on a phone and a pad at one and two pixels a point.
+TEST(DamagedFrames, ATickingHandShowsWhatAFullRedrawShowsOnEveryFrame)
+{
+    struct Case {
+        const char* device;
+        double scale;
+        bool keepsPictures;
+    } cases[] = { { "phone-4", 1, false }, { "phone-4", 2, false }, { "pad-12.9", 1, false }, { "pad-12.9", 2, false },
+        { "phone-4", 2, true }, { "pad-12.9", 1, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.device) + " at " + std::to_string(int(c.scale)) + "x"
+            + (c.keepsPictures ? ", pictures kept" : ""));
+        Device device(c.device);
+        ScopedManualClock clock;
+        Rect screen = Screen::mainScreen().bounds();
+        auto window = Window::create(screen);
+        window->setBackgroundColor(Color::white());
+        window->makeKeyAndVisible();
+        Dial dial = makeDial(*window);
+        auto picture = Image::render(Size(6, 120), 1, [](GraphicsContext& g) {
+            g.setFillColor(Color::fromHex(0xc02020));
+            g.fillRect(Rect(2, 2, 2, 116));
+        });
+        auto hand = ImageView::create(picture);
+        hand->setFrame(Rect(137, 20, 6, 120));
+        hand->layer().setAnchorPoint(Point(0.5, 1));
+        hand->setCenter(Point(140, 140));
+        hand->layer().setShadowColor(Color::black());
+        hand->layer().setShadowOffset({ 1, 1 });
+        hand->layer().setShadowOpacity(1);
+        hand->layer().setShadowRadius(1);
+        dial.face->addSubview(hand);
+
+        Compositor damaged(Window::rootLayers);
+        damaged.setKeepsPictures(c.keepsPictures);
+        double scale = c.scale;
+        DeviceBox area { 0, 0, int(std::lround(screen.width() * scale)), int(std::lround(screen.height() * scale)) };
+        CairoSurface target(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.x1, area.y1));
+        std::vector<DeviceBox> boxes;
+        auto damagedFrame = [&] {
+            clock.advance(1.0 / 60);
+            return drawDamagedFrame(damaged, target.get(), scale, area, boxes);
+        };
+        damagedFrame();
+        damagedFrame();
+        // Ticks of seven and a half degrees, each over a few frames.
+        for (int tick = 1; tick <= 12; ++tick) {
+            SCOPED_TRACE("tick " + std::to_string(tick));
+            auto turn = BasicAnimation::animating(TransformPart::Rotation);
+            turn->setFromValue((tick - 1) * M_PI / 24);
+            turn->setToValue(tick * M_PI / 24);
+            turn->setDuration(0.05);
+            turn->setFillMode(FillMode::Both);
+            turn->setRemovedOnCompletion(false);
+            hand->layer().addAnimation(turn, "tick");
+            for (int i = 0; i < 4; ++i) {
+                SCOPED_TRACE(i);
+                auto frame = damagedFrame();
+                auto full = fullRedrawAt(screen.size, scale);
+                EXPECT_LE(largestOpaqueDifference(frame, full), c.keepsPictures ? 1 : 0);
+            }
+        }
+        window->setHidden(true);
+        RunLoop::main().reset();
+    }
+}
+
 // A side menu opened under a page that slides aside as a whole (its rows
 // made as it opens, a blur over its header, an opaque picture over the whole
 // window behind it): drawn only where damaged, each frame of the slide shows
