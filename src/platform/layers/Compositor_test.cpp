@@ -1492,6 +1492,58 @@ protected:
     }
 };
 
+// The devices and scales a dial's damaged frames are checked at.
+struct DamagedDialCase {
+    const char* device;
+    double scale;
+    bool keepsPictures;
+
+    std::string name() const
+    {
+        return std::string(device) + " at " + std::to_string(int(scale)) + "x"
+            + (keepsPictures ? ", pictures kept" : "");
+    }
+};
+constexpr DamagedDialCase kDamagedDialCases[] = { { "phone-4", 1, false }, { "phone-4", 2, false },
+    { "pad-12.9", 1, false }, { "pad-12.9", 2, false }, { "phone-4", 2, true }, { "pad-12.9", 1, true } };
+
+// A dial in a window on the case's device, drawn frame by frame only where
+// damaged onto a target that keeps the frame before.
+struct DamagedDial {
+    Device device;
+    ScopedManualClock clock;
+    Rect screen = Screen::mainScreen().bounds();
+    std::shared_ptr<Window> window = Window::create(screen);
+    Dial dial;
+    Compositor damaged { Window::rootLayers };
+    double scale;
+    DeviceBox area { 0, 0, int(std::lround(screen.width() * scale)), int(std::lround(screen.height() * scale)) };
+    CairoSurface target { cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.x1, area.y1) };
+    std::vector<DeviceBox> boxes;
+
+    explicit DamagedDial(const DamagedDialCase& c)
+        : device(c.device)
+        , scale(c.scale)
+    {
+        window->setBackgroundColor(Color::white());
+        window->makeKeyAndVisible();
+        dial = makeDial(*window);
+        damaged.setKeepsPictures(c.keepsPictures);
+    }
+    ~DamagedDial()
+    {
+        window->setHidden(true);
+        RunLoop::main().reset();
+    }
+
+    ImagePtr frame()
+    {
+        clock.advance(1.0 / 60);
+        return drawDamagedFrame(damaged, target.get(), scale, area, boxes);
+    }
+    ImagePtr fullRedraw() const { return fullRedrawAt(screen.size, scale); }
+};
+
 } // namespace
 
 // Frames drawn only where damaged, with every tree outside the damage passed
@@ -1504,22 +1556,14 @@ TEST(DamagedFrames, MatchAFullRedrawOnPhoneAndPadAtOneAndTwoPixelsAPoint)
     // edge in it may round a unit apart from the same edge drawn straight
     // onto the window.
     constexpr int kPictureRounding = 1;
-    struct Case {
-        const char* device;
-        double scale;
-        bool keepsPictures;
-    } cases[] = { { "phone-4", 1, false }, { "phone-4", 2, false }, { "pad-12.9", 1, false }, { "pad-12.9", 2, false },
-        { "phone-4", 2, true }, { "pad-12.9", 1, true } };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.device) + " at " + std::to_string(int(c.scale)) + "x"
-            + (c.keepsPictures ? ", pictures kept" : ""));
-        Device device(c.device);
-        ScopedManualClock clock;
-        Rect screen = Screen::mainScreen().bounds();
-        auto window = Window::create(screen);
-        window->setBackgroundColor(Color::white());
-        window->makeKeyAndVisible();
-        Dial dial = makeDial(*window);
+    for (const auto& c : kDamagedDialCases) {
+        SCOPED_TRACE(c.name());
+        DamagedDial scene(c);
+        auto& window = scene.window;
+        Dial& dial = scene.dial;
+        Compositor& damaged = scene.damaged;
+        const auto& boxes = scene.boxes;
+        Rect screen = scene.screen;
         auto page = View::create(Rect(0, 40, screen.width(), screen.height() - 40));
         page->setBackgroundColor(Color::fromHex(0x304050));
         auto roundWindow = GradientLayer::layer();
@@ -1529,19 +1573,9 @@ TEST(DamagedFrames, MatchAFullRedrawOnPhoneAndPadAtOneAndTwoPixelsAPoint)
         roundWindow->setColors({ Color::white(), Color(1, 1, 1, 0) });
         roundWindow->setFrame(Rect(10, 10, 20, 20));
 
-        Compositor damaged(Window::rootLayers);
-        damaged.setKeepsPictures(c.keepsPictures);
-        double scale = c.scale;
-        DeviceBox area { 0, 0, int(std::lround(screen.width() * scale)), int(std::lround(screen.height() * scale)) };
-        CairoSurface target(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.x1, area.y1));
-        std::vector<DeviceBox> boxes;
-        auto damagedFrame = [&] {
-            clock.advance(1.0 / 60);
-            return drawDamagedFrame(damaged, target.get(), scale, area, boxes);
-        };
-        auto fullRedraw = [&] { return fullRedrawAt(screen.size, scale); };
+        auto damagedFrame = [&] { return scene.frame(); };
         auto matches = [&](const ImagePtr& frame) {
-            EXPECT_LE(largestOpaqueDifference(frame, fullRedraw()), c.keepsPictures ? kPictureRounding : 0);
+            EXPECT_LE(largestOpaqueDifference(frame, scene.fullRedraw()), c.keepsPictures ? kPictureRounding : 0);
         };
         auto visited = [&](const std::shared_ptr<View>& view) {
             const auto& layers = damaged.lastFrameStats().visitedLayers;
@@ -1606,8 +1640,6 @@ TEST(DamagedFrames, MatchAFullRedrawOnPhoneAndPadAtOneAndTwoPixelsAPoint)
                 EXPECT_FALSE(visited(dial.numerals[8]));
             }
         }
-        window->setHidden(true);
-        RunLoop::main().reset();
     }
 }
 
@@ -1617,22 +1649,9 @@ TEST(DamagedFrames, MatchAFullRedrawOnPhoneAndPadAtOneAndTwoPixelsAPoint)
 // shows, pixel for pixel, on a phone and a pad at one and two pixels a point.
 TEST(DamagedFrames, ATickingHandShowsWhatAFullRedrawShowsOnEveryFrame)
 {
-    struct Case {
-        const char* device;
-        double scale;
-        bool keepsPictures;
-    } cases[] = { { "phone-4", 1, false }, { "phone-4", 2, false }, { "pad-12.9", 1, false }, { "pad-12.9", 2, false },
-        { "phone-4", 2, true }, { "pad-12.9", 1, true } };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.device) + " at " + std::to_string(int(c.scale)) + "x"
-            + (c.keepsPictures ? ", pictures kept" : ""));
-        Device device(c.device);
-        ScopedManualClock clock;
-        Rect screen = Screen::mainScreen().bounds();
-        auto window = Window::create(screen);
-        window->setBackgroundColor(Color::white());
-        window->makeKeyAndVisible();
-        Dial dial = makeDial(*window);
+    for (const auto& c : kDamagedDialCases) {
+        SCOPED_TRACE(c.name());
+        DamagedDial scene(c);
         auto picture = Image::render(Size(6, 120), 1, [](GraphicsContext& g) {
             g.setFillColor(Color::fromHex(0xc02020));
             g.fillRect(Rect(2, 2, 2, 116));
@@ -1645,20 +1664,10 @@ TEST(DamagedFrames, ATickingHandShowsWhatAFullRedrawShowsOnEveryFrame)
         hand->layer().setShadowOffset({ 1, 1 });
         hand->layer().setShadowOpacity(1);
         hand->layer().setShadowRadius(1);
-        dial.face->addSubview(hand);
+        scene.dial.face->addSubview(hand);
 
-        Compositor damaged(Window::rootLayers);
-        damaged.setKeepsPictures(c.keepsPictures);
-        double scale = c.scale;
-        DeviceBox area { 0, 0, int(std::lround(screen.width() * scale)), int(std::lround(screen.height() * scale)) };
-        CairoSurface target(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.x1, area.y1));
-        std::vector<DeviceBox> boxes;
-        auto damagedFrame = [&] {
-            clock.advance(1.0 / 60);
-            return drawDamagedFrame(damaged, target.get(), scale, area, boxes);
-        };
-        damagedFrame();
-        damagedFrame();
+        scene.frame();
+        scene.frame();
         // Ticks of seven and a half degrees, each over a few frames.
         for (int tick = 1; tick <= 12; ++tick) {
             SCOPED_TRACE("tick " + std::to_string(tick));
@@ -1671,13 +1680,10 @@ TEST(DamagedFrames, ATickingHandShowsWhatAFullRedrawShowsOnEveryFrame)
             hand->layer().addAnimation(turn, "tick");
             for (int i = 0; i < 4; ++i) {
                 SCOPED_TRACE(i);
-                auto frame = damagedFrame();
-                auto full = fullRedrawAt(screen.size, scale);
-                EXPECT_LE(largestOpaqueDifference(frame, full), c.keepsPictures ? 1 : 0);
+                auto frame = scene.frame();
+                EXPECT_LE(largestOpaqueDifference(frame, scene.fullRedraw()), c.keepsPictures ? 1 : 0);
             }
         }
-        window->setHidden(true);
-        RunLoop::main().reset();
     }
 }
 
