@@ -120,11 +120,6 @@ void LayerCache::clear()
     m_lastOpening.clear();
 }
 
-bool LayerCache::Key::operator==(const Key& other) const
-{
-    return members == other.members && std::equal(linear, linear + 4, other.linear);
-}
-
 void LayerCache::release(Entry& entry)
 {
     entry.surface.reset();
@@ -335,21 +330,24 @@ uint64_t LayerCache::versionFramesAgo(size_t frames) const
     return m_frameVersions[m_frameVersions.size() - std::min(frames, m_frameVersions.size())].version;
 }
 
-bool LayerCache::paint(cairo_t* cr, const Id& id, Members members, const std::function<void(cairo_t*)>& draw,
+bool LayerCache::paint(cairo_t* cr, const Id& id, const Members& members, const std::function<void(cairo_t*)>& draw,
     double alpha, const Cover& coveredLater)
 {
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
-    Key key { std::move(members), { m.xx, m.yx, m.xy, m.yy } };
+    const double linear[4] { m.xx, m.yx, m.xy, m.yy };
     auto clip = clipFor(cr);
 
     Entry& entry = m_entries[id];
     uint64_t lastUsed = entry.usedFrame;
     entry.usedFrame = m_frame;
     entry.usedTime = m_frameTime;
-    if (!(entry.key == key)) {
+    // Compared in place: most parts are painted as they were, and a key
+    // made for each would copy its members on every frame.
+    if (!(entry.key.members == members && std::equal(linear, linear + 4, entry.key.linear))) {
         release(entry);
-        entry.key = std::move(key);
+        entry.key.members = members;
+        std::copy(linear, linear + 4, entry.key.linear);
         entry.lastLasted = lastUsed == 0 ? UINT64_MAX : m_frame - entry.sameSince;
         entry.sameSince = m_frame;
         if (!m_preparing)

@@ -67,8 +67,8 @@ public:
     // that a part painted later in the frame covers with opaque pixels
     // (coverOf); the picture is not painted there.
     using Cover = std::function<std::vector<Box>()>;
-    bool paint(cairo_t* cr, const Id& id, Members members, const std::function<void(cairo_t*)>& draw, double alpha = 1,
-        const Cover& coveredLater = {});
+    bool paint(cairo_t* cr, const Id& id, const Members& members, const std::function<void(cairo_t*)>& draw,
+        double alpha = 1, const Cover& coveredLater = {});
     // Where the part, painted now onto cr as paint would paint it (unchanged,
     // from its picture, on whole pixels), lays opaque pixels: boxes of device
     // pixels, none when it would be drawn or made instead.
@@ -208,7 +208,6 @@ private:
     struct Key {
         Members members;
         double linear[4] { 1, 0, 0, 1 };
-        bool operator==(const Key& other) const;
     };
     struct Entry {
         Key key;

@@ -1162,13 +1162,6 @@ bool LayerRenderer::Run::kept() const
     return !alone && (withBody || subs.size() > 1);
 }
 
-LayerCache::Members LayerRenderer::membersOf(Layer& layer, const Run& run)
-{
-    LayerCache::Members members;
-    listMembers(layer, run, members);
-    return members;
-}
-
 void LayerRenderer::listMembers(Layer& layer, const Run& run, LayerCache::Members& members)
 {
     members.clear();
@@ -1329,6 +1322,8 @@ void LayerRenderer::renderBodyInRuns(Layer& layer, cairo_t* cr, double mediaTime
             cairo_restore(cr);
         });
     }
+    // The kept runs' members, listed into one buffer for all of them.
+    LayerCache::Members members;
     for (size_t i = 0; i < runs.size(); ++i) {
         const Run& run = runs[i];
         auto draw = [&](cairo_t* c) {
@@ -1355,7 +1350,8 @@ void LayerRenderer::renderBodyInRuns(Layer& layer, cairo_t* cr, double mediaTime
         LayerCache::Cover coveredLater;
         if (i + 1 < runs.size() && !layer.masksToBounds() && layer.bounds().origin == Point())
             coveredLater = [&, i] { return coverFrom(i + 1, false); };
-        if (!m_cache->paint(cr, idOf(layer, run), membersOf(layer, run), draw, 1, coveredLater))
+        listMembers(layer, run, members);
+        if (!m_cache->paint(cr, idOf(layer, run), members, draw, 1, coveredLater))
             drawUnder(i + 1, [&] { draw(cr); });
     }
     if (!drawsNowhere())

@@ -126,7 +126,6 @@ private:
         bool kept() const;
     };
     std::vector<Run> runsOf(Layer& layer) const;
-    static LayerCache::Members membersOf(Layer& layer, const Run& run);
     static void listMembers(Layer& layer, const Run& run, LayerCache::Members& members);
     static LayerCache::Id idOf(Layer& layer, const Run& run);
     std::vector<LayerCache::Box> coverOfNext(Layer& next, cairo_t* cr, double mediaTime);
