@@ -18,6 +18,16 @@ using namespace zx;
 
 namespace {
 
+// Where a test lays the map: about a place, at a zoom level, on a device of
+// so many pixels a point, lying so far off its pixel grid.
+struct MapPlacement {
+    const char* what;
+    LocationCoordinate2D at;
+    int zoomLevel;
+    double deviceScale;
+    double offGrid; // device pixels
+};
+
 // An offscreen picture of part of the map, drawn as a map view draws a tile.
 class MapPicture {
 public:
@@ -133,13 +143,7 @@ TEST(OfflineBaseMapTest, TheWholeWorldShowsLandSeaAndGraticule)
 // its whole device pixels.
 TEST(OfflineBaseMapTest, KeptTilesShowWhatDrawingThemShows)
 {
-    struct Case {
-        const char* what;
-        LocationCoordinate2D at;
-        int zoomLevel;
-        double deviceScale;
-        double offGrid; // device pixels
-    };
+    using Case = MapPlacement;
     const Case cases[] = {
         { "a coast", { 30, -81 }, 6, 1, 0.37 },
         { "a coast at two pixels a point", { 30, -81 }, 6, 2, 0.5 },
@@ -333,13 +337,7 @@ TEST(OfflineBaseMapTest, TilesAreKeptOnlyWhileTheScaleHoldsStill)
 // wait (a zoom draws its tiles anew on every frame).
 TEST(OfflineBaseMapTest, PicturesMadeWhileStillAreThoseAPanWouldMake)
 {
-    struct Case {
-        const char* what;
-        LocationCoordinate2D at;
-        int zoomLevel;
-        double deviceScale;
-        double offGrid; // device pixels
-    };
+    using Case = MapPlacement;
     const Case cases[] = {
         { "a coast", { 30, -81 }, 6, 1, 0.37 },
         { "a coast at two pixels a point", { 30, -81 }, 6, 2, 0.5 },
