@@ -86,11 +86,11 @@ bool DownloadCache::hasEntryForURL(const std::string& url) const
 bool DownloadCache::isEntryCurrentForURL(const std::string& url) const
 {
     std::string path = pathForURL(url);
+    // With an age limit, one look at the file tells both that it is there
+    // and its age: a missing file has none, and is expired.
     if (m_invalidationAge <= 0)
         return FileUtil::exists(path);
-    // One look at the file tells both that it is there and its age.
-    auto modified = FileUtil::modificationTime(path);
-    return modified && Clock::timeNow() - *modified <= m_invalidationAge;
+    return !isExpired(path);
 }
 
 std::optional<std::string> DownloadCache::cachedDataForURL(const std::string& url) const
